@@ -24,6 +24,18 @@ const A wjVon{QStringLiteral("WJVON"), QStringLiteral("Beginn des Düngejahrs al
 const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
+        {QStringLiteral("auswertung"),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Tabellen zeigen."),
+          QStringLiteral("Setzt eine Auswertungsvorlage mit den Tabellen und Variablen des Betriebsjahrs und schreibt "
+                         "sie als PDF. Mit --tabellen werden statt dessen die Tabellen der Auswertungen mit ihrer "
+                         "Zeilenzahl und die Variablen ausgegeben. --schlag schränkt die Tabelle AlleDaten auf einen "
+                         "Schlag ein."),
+          {nummer, wjVon,
+           {QStringLiteral("VORLAGE"),
+            QStringLiteral("Die Vorlage (.lst); ein Name ohne Ordner wird im Reportverzeichnis gesucht.")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur der Schlag mit dieser Nummer (SCHLAG_ID).")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen auflisten statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
