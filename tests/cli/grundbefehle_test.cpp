@@ -56,4 +56,26 @@ TEST(Cli, PfadeLegtKonfigurationAn)
     EXPECT_TRUE(inhalt.contains(QStringLiteral("[Programm]\nVorschauDatei=Vorschau.lst\n")));
 }
 
+TEST(Cli, UpdatesSignierenNurMitEntwicklereinstellung)
+{
+    QTemporaryDir home;
+    const QString skripte = QStringLiteral(KAMVERO_BIN_DIR "/DBUpdates/");
+    const auto inhalte = [&skripte] {
+        QStringList r;
+        for (const QString &datei : QDir(skripte).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile f(skripte + datei);
+            r.append(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+        }
+        return r;
+    };
+    const QStringList vorher = inhalte();
+    const CliErgebnis r = starteCli({QStringLiteral("updates-signieren")}, home.path());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("updates-signieren ist nur mit der Entwicklereinstellung möglich "
+                                              "([Programm] Entwickler=1 in Konfig.ini).\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(inhalte(), vorher) << "kein Skript neu signiert";
+}
+
 } // namespace
