@@ -9,6 +9,7 @@ PAKETE=(
     libgtest-dev googletest libbenchmark-dev
     libkainjow-mustache-dev poppler-utils
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+    appstream desktop-file-utils groff-base librsvg2-bin
 )
 FEHLT=()
 for p in "${PAKETE[@]}"; do
