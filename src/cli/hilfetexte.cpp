@@ -24,6 +24,18 @@ const A wjVon{QStringLiteral("WJVON"), QStringLiteral("Beginn des Düngejahrs al
 const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
+        {QStringLiteral("auswertung"),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Daten zeigen."),
+          QStringLiteral("Druckt eine Vorlage des Reportverzeichnisses (z. B. Schlag.lst, Diagramm.lst) mit den "
+                         "Variablen und Tabellen des Betriebsjahrs als PDF. Mit --tabellen werden statt dessen die "
+                         "18 Tabellen mit ihrer Zeilenzahl und die Variablen ausgegeben. Die Daten werden nur "
+                         "gelesen."),
+          {nummer, wjVon,
+           {QStringLiteral("VORLAGE"), QStringLiteral("Die Vorlage (*.lst); ein Name ohne Ordner kommt aus dem "
+                                                      "Reportverzeichnis.")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur dieser Schlag (SCHLAG_ID) in der Tabelle AlleDaten.")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen ausgeben statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
