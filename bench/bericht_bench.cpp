@@ -1,7 +1,7 @@
 // Messung: ein Tabellenbericht über 2.000 Schläge als PDF, (a) über den Reportweg des Programms (Treiber,
 // Vorlage "Auswertung.lst", Satz, PDF) und (b) dieselben Zellentexte mit denselben Seitenumbrüchen direkt mit
 // QPainter in einen QPdfWriter gezeichnet – die untere Grenze. Ziel: (a) höchstens dreimal (b).
-// Aufruf: bericht_bench [SCHLAEGE] [WIEDERHOLUNGEN]   (Vorgabe 2000 und 3)
+// Aufruf: [VORLAGE=datei.lst] bericht_bench [SCHLAEGE] [WIEDERHOLUNGEN]   (Vorgabe 2000 und 3)
 #include "config/pfade.h"
 #include "reports/lldruck.h"
 #include "reports/reporttabelle.h"
@@ -104,7 +104,10 @@ int main(int argc, char **argv)
     const int wiederholungen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     QTemporaryDir dir;
     TVelmoraPfade::LoadPfade();
-    const QString vorlage = TVelmoraPfade::GetReportDir() + QStringLiteral("Auswertung.lst");
+    // VORLAGE=<Datei> misst eine andere Vorlage über derselben Tabelle SCHLAEGE.
+    const QString vorlage = qEnvironmentVariableIsSet("VORLAGE")
+                                ? qEnvironmentVariable("VORLAGE")
+                                : TVelmoraPfade::GetReportDir() + QStringLiteral("Auswertung.lst");
     if (!QFileInfo::exists(vorlage)) {
         aus() << "Vorlage fehlt: " << vorlage << Qt::endl;
         return 1;
