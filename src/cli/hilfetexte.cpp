@@ -25,17 +25,17 @@ const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
         {QStringLiteral("auswertung"),
-         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Daten zeigen."),
-          QStringLiteral("Druckt eine Vorlage des Reportverzeichnisses (z. B. Schlag.lst, Diagramm.lst) mit den "
-                         "Variablen und Tabellen des Betriebsjahrs als PDF. Mit --tabellen werden statt dessen die "
-                         "18 Tabellen mit ihrer Zeilenzahl und die Variablen ausgegeben. Die Daten werden nur "
-                         "gelesen."),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Tabellen zeigen."),
+          QStringLiteral("Setzt eine Auswertungsvorlage mit den Tabellen und Variablen des Betriebsjahrs und schreibt "
+                         "sie als PDF. Mit --tabellen werden statt dessen die Tabellen der Auswertungen mit ihrer "
+                         "Zeilenzahl und die Variablen ausgegeben. --schlag schränkt die Tabelle AlleDaten auf einen "
+                         "Schlag ein."),
           {nummer, wjVon,
-           {QStringLiteral("VORLAGE"), QStringLiteral("Die Vorlage (*.lst); ein Name ohne Ordner kommt aus dem "
-                                                      "Reportverzeichnis.")},
+           {QStringLiteral("VORLAGE"),
+            QStringLiteral("Die Vorlage (.lst); ein Name ohne Ordner wird im Reportverzeichnis gesucht.")},
            {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
-           {QStringLiteral("--schlag ID"), QStringLiteral("Nur dieser Schlag (SCHLAG_ID) in der Tabelle AlleDaten.")},
-           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen ausgeben statt zu drucken.")}}}},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur der Schlag mit dieser Nummer (SCHLAG_ID).")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen auflisten statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
