@@ -15,6 +15,7 @@
 #include "farm/betrieb.h"
 #include "storage/datenmodul.h"
 #include "ui/arbeitsformular.h"
+#include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
 #include "ui/formularfabrik.h"
 #include "ui/menuebaum.h"
@@ -291,8 +292,15 @@ void TFmMain::menueAnlegen()
         addAction(a);
     }
 
-    QAction *auswertung = aktion(nullptr, QStringLiteral("&Auswertung"), false, true);
+    QAction *auswertung = aktion(nullptr, QStringLiteral("&Auswertung"), true, true);
     auswertung->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(auswertung, &QAction::triggered, this, [this] {
+        if (!AktBetrieb() || !DM()) {
+            Meldung::Info(QStringLiteral("Bitte erst einen Betrieb auswählen."));
+            return;
+        }
+        TFmAuswertung::DruckAuswahlZeigen(*AktBetrieb(), *DM(), this);
+    });
     menuBar()->addAction(auswertung);
 
     QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
