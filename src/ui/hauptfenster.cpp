@@ -512,8 +512,8 @@ void TFmMain::HilfePdfOeffnen(const QString &name)
 void TFmMain::HilfeAnzeigen(int hilfeNummer)
 {
     const QString name = THilfeDokumente::FuerHilfeNummer(m_hilfePdfs, hilfeNummer);
-    if (!name.isEmpty())
-        HilfePdfOeffnen(name);
+    // Ohne eigenes Dokument des Schritts helfen die allgemeinen Benutzerhinweise.
+    HilfePdfOeffnen(name.isEmpty() ? QStringLiteral("Bearbeitungshinweise.pdf") : name);
 }
 
 void TFmMain::MiBetriebsverwaltungClick()

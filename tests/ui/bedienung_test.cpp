@@ -5,6 +5,7 @@
 
 #include "app/baumdefinition.h"
 #include "app/beispielbetrieb.h"
+#include "app/hilfedokumente.h"
 #include "config/inidatei.h"
 #include "farm/betrieb.h"
 #include "farm/betriebsliste.h"
@@ -304,4 +305,49 @@ TEST_F(Bedienung, FehlendesHilfedokumentWirdGemeldet)
     f.HilfeAnzeigen(1);
     EXPECT_TRUE(dienst.geoeffnet.isEmpty());
     EXPECT_EQ(dienst.Texte(), QStringList{QStringLiteral("Das Hilfedokument \"Adresse.pdf\" ist nicht vorhanden.")});
+}
+
+TEST(Hilfe, JederHilfeeintragHatEinGebautesDokument)
+{
+    const QString konfig = QStringLiteral(KAMVERO_BIN_DIR "/Konfig");
+    const auto pruefen = [&konfig](const QString &name, const QString &wo) {
+        const QString pfad = THilfeDokumente::SichererPfad(konfig, name);
+        ASSERT_FALSE(pfad.isEmpty()) << wo.toStdString() << ": " << name.toStdString() << " fehlt";
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.readAll();
+        EXPECT_TRUE(inhalt.startsWith("%PDF")) << name.toStdString();
+        EXPECT_GT(inhalt.size(), 2000) << name.toStdString() << ": Dokument ohne Inhalt";
+    };
+    // Jeder Knoten des ausgelieferten Baums hat Hilfe, und jedes genannte Dokument ist gebaut.
+    const TBaum baum = TBaumDatei::Lies(QStringLiteral(KAMVERO_SOURCE_DIR "/data/Konfig/Menübaum.ini"));
+    ASSERT_FALSE(baum.empty());
+    for (const TBaumEintrag &e : baum) {
+        EXPECT_FALSE(e.PdfListe().isEmpty()) << e.Bezeichnung.toStdString() << ": kein Hilfedokument";
+        for (const QString &name : e.PdfListe())
+            pruefen(name, e.Bezeichnung);
+    }
+    for (const auto &[text, datei] : TFmMain::HilfeMenueDokumente())
+        pruefen(datei, QStringLiteral("Menü Hilfe > ") + text);
+}
+
+TEST_F(Bedienung, HilfemenueOeffnetDieDokumente)
+{
+    TFmMain &f = starten();
+    int eintraege = 0;
+    for (const auto &[text, datei] : TFmMain::HilfeMenueDokumente()) {
+        QAction *a = f.Aktion(text);
+        ASSERT_NE(a, nullptr) << text.toStdString();
+        a->trigger();
+        ++eintraege;
+        ASSERT_EQ(dienst.geoeffnet.size(), eintraege) << text.toStdString();
+        EXPECT_TRUE(dienst.geoeffnet.back().endsWith(u'/' + datei)) << dienst.geoeffnet.back().toStdString();
+    }
+    // F1 ohne gewählten Schritt: die allgemeinen Benutzerhinweise.
+    f.MenueBaum()->AuswahlAufheben();
+    f.FormularOeffnen();
+    f.HilfeAnzeigen(1);
+    ASSERT_EQ(dienst.geoeffnet.size(), eintraege + 1);
+    EXPECT_TRUE(dienst.geoeffnet.back().endsWith(QStringLiteral("/Bearbeitungshinweise.pdf")));
+    EXPECT_TRUE(dienst.meldungen.empty()) << dienst.Texte().join(u'|').toStdString();
 }
