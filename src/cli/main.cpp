@@ -1,4 +1,5 @@
 #include "cli/befehle.h"
+#include "cli/laufzeitordner.h"
 
 #include <QGuiApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
     // Ohne Bildschirm: Schriften und PDF-Ausgabe (vorlage-pdf) brauchen nur die Offscreen-Plattform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const Cli::TLaufzeitordner laufzeitordner;
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kamvero"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
