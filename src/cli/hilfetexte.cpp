@@ -109,7 +109,8 @@ const std::map<QString, Hilfetext> &tabelle()
         {QStringLiteral("updates-signieren"),
          {QStringLiteral("Prüfzeilen der Aktualisierungsskripte schreiben (für Entwickler)."),
           QStringLiteral("Schreibt in jedes Aktualisierungsskript unter DBUpdates/ die Prüfzeile, an der das "
-                         "Programm unveränderte Skripte erkennt, und gibt die Namen der Skripte aus."),
+                         "Programm unveränderte Skripte erkennt, und gibt die Namen der Skripte aus. Nur mit der "
+                         "Entwicklereinstellung [Programm] Entwickler=1 in Konfig.ini."),
           {}}},
         {QStringLiteral("vorlage-pdf"),
          {QStringLiteral("Eine Reportvorlage mit Daten aus JSON als PDF setzen."),

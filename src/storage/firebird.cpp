@@ -14,6 +14,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -69,12 +70,39 @@ QString TVerbindungsAngaben::Ziel() const
 
 void TFirebird::UmgebungVorbereiten()
 {
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    const bool sperreFehlt = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
+    const bool wurzelFehlt = qEnvironmentVariableIsEmpty("FIREBIRD");
+    if (!sperreFehlt && !wurzelFehlt)
         return;
+    // Ein Ordner je Benutzer, für alle seine Prozesse derselbe (Programm, Kommandozeile, zweites Fenster).
     const QString dir = QDir::tempPath() + QStringLiteral("/kamvero-firebird-") + QString::number(getuid());
     QDir().mkpath(dir);
+    if (QFileInfo(dir).ownerId() != getuid())
+        throw TDatenbankFehler(QStringLiteral("Der Ordner \"%1\" gehört einem anderen Benutzer.").arg(dir));
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    if (sperreFehlt)
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    if (wurzelFehlt) {
+        // Eigene firebird.conf: im Modus Super öffnet die eingebettete Engine die Datei exklusiv, im Modus
+        // SuperClassic teilen sich mehrere Prozesse sie über den Sperrverwalter in FIREBIRD_LOCK.
+        const QString wurzel = dir + QStringLiteral("/wurzel");
+        QDir().mkpath(wurzel);
+        const QByteArray inhalt = "ServerMode = SuperClassic\n";
+        QFile conf(wurzel + QStringLiteral("/firebird.conf"));
+        if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != inhalt) {
+            conf.close();
+            QFile neu(wurzel + QStringLiteral("/firebird.conf.") + QString::number(getpid()));
+            if (neu.open(QIODevice::WriteOnly) && neu.write(inhalt) == inhalt.size() && neu.flush()) {
+                neu.close();
+                // Umbenennen ersetzt atomar: ein gleichzeitig startender Prozess liest nie eine halbe Datei.
+                ::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(conf.fileName()).constData());
+            } else {
+                neu.remove();
+            }
+        }
+        if (QFileInfo::exists(wurzel + QStringLiteral("/firebird.conf")))
+            qputenv("FIREBIRD", QFile::encodeName(wurzel));
+    }
 }
 
 bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
