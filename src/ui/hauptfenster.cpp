@@ -123,6 +123,7 @@ bool TFmMain::Starten()
         if (QFile::exists(hintergrund))
             m_arbeitsflaeche->SetHintergrund(QPixmap(hintergrund));
         m_hilfePdfs.clear();
+        m_programm->SetUnbrauchbareDatenbankFrage([](const QString &frage) { return Meldung::Frage(frage, false); });
         m_programm->Starten();
         m_inRecalcBaum = false;
         m_recalcBaum = false;
