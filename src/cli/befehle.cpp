@@ -1,5 +1,6 @@
 #include "cli/befehle.h"
 
+#include "cli/hilfetexte.h"
 #include "core/datumfuncs.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,7 @@ int falscherAufruf(Ausgabe &aus, const QString &grund)
     aus.err << QStringLiteral("Aufruf: kamvero-cli BEFEHL [ARGUMENTE]\nBefehle:\n");
     for (const auto &[name, eintrag] : register_())
         aus.err << QStringLiteral("  kamvero-cli ") << eintrag.aufruf << u'\n';
+    aus.err << QStringLiteral("Hilfe: kamvero-cli --help, kamvero-cli BEFEHL --help\n");
     aus.err.flush();
     return 2;
 }
@@ -95,6 +97,10 @@ int ausfuehren(const QStringList &alleArgumente)
     }
     if (argumente.isEmpty())
         return falscherAufruf(aus);
+    if (const std::optional<int> rc = hilfeAusfuehren(argumente, aus)) {
+        out.flush();
+        return *rc;
+    }
     auto it = register_().find(argumente.first());
     if (it == register_().end())
         return falscherAufruf(aus, QStringLiteral("Unbekannter Befehl: ") + argumente.first());

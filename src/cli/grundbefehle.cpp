@@ -35,6 +35,7 @@ int pfade(const QStringList &args, Cli::Ausgabe &aus)
     const TProgIni ini = TProgIni::Oeffnen();
     TVelmoraPfade::LoadPfade();
     aus.out << QStringLiteral("Programmverzeichnis=") << TVelmoraPfade::ProgDir() << u'\n'
+            << QStringLiteral("Datenverzeichnis=") << TVelmoraPfade::GetDatenDir() << u'\n'
             << QStringLiteral("Konfigurationsdatei=") << ini.DateiName() << u'\n'
             << QStringLiteral("Datenbankverzeichnis=") << TVelmoraPfade::DatenbankVerzeichnis() << u'\n'
             << QStringLiteral("Sicherungsverzeichnis=") << TVelmoraPfade::GetBackupDir() << u'\n';

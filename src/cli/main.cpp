@@ -1,4 +1,5 @@
 #include "cli/befehle.h"
+#include "cli/laufzeitordner.h"
 
 #include <QGuiApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
     // Ohne Bildschirm: Schriften und PDF-Ausgabe (vorlage-pdf) brauchen nur die Offscreen-Plattform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const Cli::TLaufzeitordner laufzeitordner;
     // Die Argumente gehören allein den Befehlen: Qt bekommt nur den Programmnamen, sonst nähme es
     // Optionen wie "-platform" oder "-reverse" aus einem Betriebsnamen für sich.
     QStringList argumente;

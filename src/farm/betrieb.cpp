@@ -57,25 +57,22 @@ void TBetrieb::CopyBetriebsInfoFrom(const TBetrieb &q)
 std::unique_ptr<TBetrieb> TBetrieb::CreateCopy() const
 {
     auto k = std::make_unique<TBetrieb>();
-    k->CopyBetriebsInfoFrom(*this);
-    k->BodenProben.CopyFrom(BodenProben);
-    k->Schlaege.CopyFrom(Schlaege);
-    k->Schlaege.Max_ID = Schlaege.Max_ID;
-    k->Fruechte.CopyFrom(Fruechte);
-    k->VorFruechte.CopyFrom(VorFruechte);
-    k->VorjahresDuengerListe.CopyFrom(VorjahresDuengerListe);
-    k->OrgDungVerfuegbar.CopyFrom(OrgDungVerfuegbar);
-    k->OrgDungZuteilung.CopyFrom(OrgDungZuteilung);
-    k->MinDungZuteilung.CopyFrom(MinDungZuteilung);
-    k->DokuOrgDungZuteilung.CopyFrom(DokuOrgDungZuteilung);
-    k->DokuMinDungZuteilung.CopyFrom(DokuMinDungZuteilung);
-    k->Bearbeitungsstand.CopyFrom(Bearbeitungsstand);
-    k->DurchschnittsErtraege.CopyFrom(DurchschnittsErtraege);
-    k->WeideTiere.CopyFrom(WeideTiere);
-    k->DokuPflanzenschutz.CopyFrom(DokuPflanzenschutz);
-    k->MineralDuengerEigen.CopyFrom(MineralDuengerEigen);
-    k->Tessaro170KgNDaten.CopyFrom(Tessaro170KgNDaten);
+    static_cast<TBetriebsStammdaten &>(*k) = *this;
+    for (const TBetriebsjahrListenEintrag &e : Listen())
+        e.Kopieren(*k, *this);
     return k;
+}
+
+QString TBetrieb::PLZ2String(int plz)
+{
+    return plz > 0 ? QStringLiteral("%1").arg(plz, 5, 10, QLatin1Char('0')) : QString();
+}
+
+int TBetrieb::String2PLZ(const QString &text)
+{
+    bool ok = false;
+    const int plz = text.trimmed().toInt(&ok);
+    return ok && plz > 0 ? plz : 0;
 }
 
 void TBetrieb::BetriebAnlegen(TDM &dm) const
@@ -103,23 +100,8 @@ std::unique_ptr<TBetrieb> TBetrieb::BetriebLaden(TDM &dm, qint64 betNr, int wjVo
 
 void TBetrieb::listenLeeren()
 {
-    Schlaege.Clear();
-    Schlaege.Max_ID = -1;
-    BodenProben.Clear();
-    Fruechte.Clear();
-    VorFruechte.Clear();
-    VorjahresDuengerListe.Clear();
-    OrgDungVerfuegbar.Clear();
-    OrgDungZuteilung.Clear();
-    MinDungZuteilung.Clear();
-    DokuOrgDungZuteilung.Clear();
-    DokuMinDungZuteilung.Clear();
-    DurchschnittsErtraege.Clear();
-    WeideTiere.Clear();
-    DokuPflanzenschutz.Clear();
-    MineralDuengerEigen.Clear();
-    Tessaro170KgNDaten.Clear();
-    Bearbeitungsstand.Clear();
+    for (const TBetriebsjahrListenEintrag &e : Listen())
+        e.Leeren(*this);
 }
 
 void TBetrieb::BetriebsDatenLaden(TDM &dm)
@@ -127,32 +109,15 @@ void TBetrieb::BetriebsDatenLaden(TDM &dm)
     listenLeeren();
     // Alle Listen aus einem Stand der Datenbank lesen.
     TTransaktion transaktion(dm.Verbindung());
-    lesen(dm, QStringLiteral("SCHLAEGE"), Schlaege, BetNR, WJVon);
-    Schlaege.SetzeSortID();
-    Schlaege.GetMaxID();
-    lesen(dm, QStringLiteral("BODENUNTERSUCHUNG"), BodenProben, BetNR, WJVon);
-    lesen(dm, QStringLiteral("FRUCHTFOLGE"), Fruechte, BetNR, WJVon);
-    lesen(dm, QStringLiteral("VORFRUECHTE"), VorFruechte, BetNR, WJVon);
-    lesen(dm, QStringLiteral("DUENGERVORJAHRE"), VorjahresDuengerListe, BetNR, WJVon);
-    lesen(dm, QStringLiteral("ORG_DUNG"), OrgDungVerfuegbar, BetNR, WJVon);
-    lesen(dm, QStringLiteral("ORG_DUNG_ZUTEILUNG"), OrgDungZuteilung, BetNR, WJVon);
-    lesen(dm, QStringLiteral("MINERAL_DUNG_ZUTEILUNG"), MinDungZuteilung, BetNR, WJVon);
-    lesen(dm, QStringLiteral("DOKU_ORG_DUNG_ZUTEILUNG"), DokuOrgDungZuteilung, BetNR, WJVon);
-    lesen(dm, QStringLiteral("DOKU_MINERAL_DUNG_ZUTEILUNG"), DokuMinDungZuteilung, BetNR, WJVon);
-    lesen(dm, QStringLiteral("VORJAHRESERTRAEGE"), DurchschnittsErtraege, BetNR, WJVon);
-    DurchschnittsErtraege.AlleBerechnen();
-    lesen(dm, QStringLiteral("DOKU_WEIDETIERE"), WeideTiere, BetNR, WJVon);
-    lesen(dm, QStringLiteral("DOKU_PFLANZENSCHUTZ"), DokuPflanzenschutz, BetNR, WJVon);
-    lesen(dm, QStringLiteral("MINERAL_DUENGER"), MineralDuengerEigen, BetNR, WJVon);
-    lesen(dm, QStringLiteral("TESSARO_DATEN_170"), Tessaro170KgNDaten, BetNR, WJVon);
-    TTabellenZugriff::TabelleLesen(dm.Verbindung(), QStringLiteral("FORMULARINFO"), nullptr, Bearbeitungsstand, BetNR, WJVon);
+    for (const TBetriebsjahrListenEintrag &e : Listen())
+        e.Lesen(dm, *this);
     transaktion.Commit();
     NutzungscodesIn170Setzen();
     GleicheSchlaegeUndDatenAb(dm, false);
 }
 
-template <typename Liste>
-void TBetrieb::listeSpeichern(TDM &dm, const QString &tabelle, Liste &liste)
+template <typename ListenTyp>
+void TBetrieb::listeSpeichern(TDM &dm, const QString &tabelle, ListenTyp &liste)
 {
     const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(tabelle);
     for (int i = 0; i < liste.Count(); ++i) {
@@ -165,29 +130,125 @@ void TBetrieb::listeSpeichern(TDM &dm, const QString &tabelle, Liste &liste)
     TTabellenZugriff::TabelleSchreibenListe(dm.Verbindung(), tabelle, felder, liste, BetNR, WJVon);
 }
 
-void TBetrieb::SchlaegeSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("SCHLAEGE"), Schlaege); }
-void TBetrieb::BodenuntersuchungSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("BODENUNTERSUCHUNG"), BodenProben); }
-void TBetrieb::FruechteSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("FRUCHTFOLGE"), Fruechte); }
-void TBetrieb::VorfruechteSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("VORFRUECHTE"), VorFruechte); }
-void TBetrieb::VorJahresDuengerSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("DUENGERVORJAHRE"), VorjahresDuengerListe); }
-void TBetrieb::OrgDungVerfuegbarSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("ORG_DUNG"), OrgDungVerfuegbar); }
-void TBetrieb::OrgDungZuteilungSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("ORG_DUNG_ZUTEILUNG"), OrgDungZuteilung); }
-void TBetrieb::MinDungZuteilungSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("MINERAL_DUNG_ZUTEILUNG"), MinDungZuteilung); }
-void TBetrieb::DokuOrgDungZuteilungSpeichern(TDM &dm)
+template <auto Mitglied>
+TBetriebsjahrListenEintrag TBetrieb::listenEintrag(TBetriebsjahrListe liste, const QString &name, const QString &tabelle,
+                                               std::function<void(TBetrieb &)> nachDemLesen)
 {
-    listeSpeichern(dm, QStringLiteral("DOKU_ORG_DUNG_ZUTEILUNG"), DokuOrgDungZuteilung);
+    return {liste,
+            name,
+            tabelle,
+            [tabelle, nachDemLesen](TDM &dm, TBetrieb &b) {
+                lesen(dm, tabelle, b.*Mitglied, b.BetNR, b.WJVon);
+                if (nachDemLesen)
+                    nachDemLesen(b);
+            },
+            [tabelle](TDM &dm, TBetrieb &b) { b.listeSpeichern(dm, tabelle, b.*Mitglied); },
+            [](TBetrieb &ziel, const TBetrieb &quelle) {
+                (ziel.*Mitglied).Clear();
+                (ziel.*Mitglied).CopyFrom(quelle.*Mitglied);
+            },
+            [](TBetrieb &b) { (b.*Mitglied).Clear(); },
+            [](TBetrieb &a, TBetrieb &b) { std::swap(a.*Mitglied, b.*Mitglied); }};
 }
-void TBetrieb::DokuMinDungZuteilungSpeichern(TDM &dm)
-{
-    listeSpeichern(dm, QStringLiteral("DOKU_MINERAL_DUNG_ZUTEILUNG"), DokuMinDungZuteilung);
-}
-void TBetrieb::DurchschnittsErtraegeSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("VORJAHRESERTRAEGE"), DurchschnittsErtraege); }
-void TBetrieb::WeideTiereSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("DOKU_WEIDETIERE"), WeideTiere); }
-void TBetrieb::DokuPflanzenschutzSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("DOKU_PFLANZENSCHUTZ"), DokuPflanzenschutz); }
-void TBetrieb::MineralDuengerEigenSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("MINERAL_DUENGER"), MineralDuengerEigen); }
-void TBetrieb::Tessaro170KgNDatenSpeichern(TDM &dm) { listeSpeichern(dm, QStringLiteral("TESSARO_DATEN_170"), Tessaro170KgNDaten); }
 
-void TBetrieb::BearbeitungsstandSpeichern(TDM &dm)
+const std::vector<TBetriebsjahrListenEintrag> &TBetrieb::Listen()
+{
+    static const std::vector<TBetriebsjahrListenEintrag> listen = [] {
+        using L = TBetriebsjahrListe;
+        std::vector<TBetriebsjahrListenEintrag> l{
+            listenEintrag<&TBetrieb::Schlaege>(L::Schlaege, QStringLiteral("Schlaege"), QStringLiteral("SCHLAEGE"),
+                                               [](TBetrieb &b) {
+                                                   b.Schlaege.SetzeSortID();
+                                                   b.Schlaege.GetMaxID();
+                                               }),
+            listenEintrag<&TBetrieb::BodenProben>(L::BodenProben, QStringLiteral("BodenProben"),
+                                                  QStringLiteral("BODENUNTERSUCHUNG")),
+            listenEintrag<&TBetrieb::Fruechte>(L::Fruechte, QStringLiteral("Fruechte"), QStringLiteral("FRUCHTFOLGE")),
+            listenEintrag<&TBetrieb::VorFruechte>(L::VorFruechte, QStringLiteral("VorFruechte"),
+                                                  QStringLiteral("VORFRUECHTE")),
+            listenEintrag<&TBetrieb::VorjahresDuengerListe>(L::VorjahresDuenger, QStringLiteral("VorjahresDuengerListe"),
+                                                            QStringLiteral("DUENGERVORJAHRE")),
+            listenEintrag<&TBetrieb::OrgDungVerfuegbar>(L::OrgDungVerfuegbar, QStringLiteral("OrgDungVerfuegbar"),
+                                                        QStringLiteral("ORG_DUNG")),
+            listenEintrag<&TBetrieb::OrgDungZuteilung>(L::OrgDungZuteilung, QStringLiteral("OrgDungZuteilung"),
+                                                       QStringLiteral("ORG_DUNG_ZUTEILUNG")),
+            listenEintrag<&TBetrieb::MinDungZuteilung>(L::MinDungZuteilung, QStringLiteral("MinDungZuteilung"),
+                                                       QStringLiteral("MINERAL_DUNG_ZUTEILUNG")),
+            listenEintrag<&TBetrieb::DokuOrgDungZuteilung>(L::DokuOrgDungZuteilung, QStringLiteral("DokuOrgDungZuteilung"),
+                                                           QStringLiteral("DOKU_ORG_DUNG_ZUTEILUNG")),
+            listenEintrag<&TBetrieb::DokuMinDungZuteilung>(L::DokuMinDungZuteilung, QStringLiteral("DokuMinDungZuteilung"),
+                                                           QStringLiteral("DOKU_MINERAL_DUNG_ZUTEILUNG")),
+            listenEintrag<&TBetrieb::DurchschnittsErtraege>(L::DurchschnittsErtraege,
+                                                            QStringLiteral("DurchschnittsErtraege"),
+                                                            QStringLiteral("VORJAHRESERTRAEGE"),
+                                                            [](TBetrieb &b) { b.DurchschnittsErtraege.AlleBerechnen(); }),
+            listenEintrag<&TBetrieb::WeideTiere>(L::WeideTiere, QStringLiteral("WeideTiere"),
+                                                 QStringLiteral("DOKU_WEIDETIERE")),
+            listenEintrag<&TBetrieb::DokuPflanzenschutz>(L::DokuPflanzenschutz, QStringLiteral("DokuPflanzenschutz"),
+                                                         QStringLiteral("DOKU_PFLANZENSCHUTZ")),
+            listenEintrag<&TBetrieb::MineralDuengerEigen>(L::MineralDuengerEigen, QStringLiteral("MineralDuengerEigen"),
+                                                          QStringLiteral("MINERAL_DUENGER")),
+            listenEintrag<&TBetrieb::Tessaro170KgNDaten>(L::Tessaro170KgNDaten, QStringLiteral("Tessaro170KgNDaten"),
+                                                         QStringLiteral("TESSARO_DATEN_170")),
+        };
+        // Schläge: Max_ID gehört zur Liste.
+        TBetriebsjahrListenEintrag &schlaege = l[size_t(L::Schlaege)];
+        schlaege.Leeren = [](TBetrieb &b) {
+            b.Schlaege.Clear();
+            b.Schlaege.Max_ID = -1;
+        };
+        schlaege.Kopieren = [](TBetrieb &ziel, const TBetrieb &quelle) {
+            ziel.Schlaege.Clear();
+            ziel.Schlaege.CopyFrom(quelle.Schlaege);
+            ziel.Schlaege.Max_ID = quelle.Schlaege.Max_ID;
+        };
+        // Der Bearbeitungsstand hat keine festen Felder: gelesen und geschrieben nach Wertnamen.
+        l.push_back({L::Bearbeitungsstand, QStringLiteral("Bearbeitungsstand"), QStringLiteral("FORMULARINFO"),
+                     [](TDM &dm, TBetrieb &b) {
+                         TTabellenZugriff::TabelleLesen(dm.Verbindung(), QStringLiteral("FORMULARINFO"), nullptr,
+                                                        b.Bearbeitungsstand, b.BetNR, b.WJVon);
+                     },
+                     [](TDM &dm, TBetrieb &b) { b.bearbeitungsstandSchreiben(dm); },
+                     [](TBetrieb &ziel, const TBetrieb &quelle) {
+                         ziel.Bearbeitungsstand.Clear();
+                         ziel.Bearbeitungsstand.CopyFrom(quelle.Bearbeitungsstand);
+                     },
+                     [](TBetrieb &b) { b.Bearbeitungsstand.Clear(); },
+                     [](TBetrieb &a, TBetrieb &b) { std::swap(a.Bearbeitungsstand, b.Bearbeitungsstand); }});
+        for (size_t i = 0; i < l.size(); ++i)
+            Q_ASSERT(size_t(l[i].Liste) == i);
+        return l;
+    }();
+    return listen;
+}
+
+const TBetriebsjahrListenEintrag &TBetrieb::Liste(TBetriebsjahrListe liste)
+{
+    return Listen()[size_t(liste)];
+}
+
+void TBetrieb::SchlaegeSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Schlaege); }
+void TBetrieb::BodenuntersuchungSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::BodenProben); }
+void TBetrieb::FruechteSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Fruechte); }
+void TBetrieb::VorfruechteSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::VorFruechte); }
+void TBetrieb::VorJahresDuengerSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::VorjahresDuenger); }
+void TBetrieb::OrgDungVerfuegbarSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::OrgDungVerfuegbar); }
+void TBetrieb::OrgDungZuteilungSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::OrgDungZuteilung); }
+void TBetrieb::MinDungZuteilungSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::MinDungZuteilung); }
+void TBetrieb::DokuOrgDungZuteilungSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::DokuOrgDungZuteilung); }
+void TBetrieb::DokuMinDungZuteilungSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::DokuMinDungZuteilung); }
+void TBetrieb::DurchschnittsErtraegeSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::DurchschnittsErtraege); }
+void TBetrieb::WeideTiereSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::WeideTiere); }
+void TBetrieb::DokuPflanzenschutzSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::DokuPflanzenschutz); }
+void TBetrieb::MineralDuengerEigenSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::MineralDuengerEigen); }
+void TBetrieb::Tessaro170KgNDatenSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Tessaro170KgNDaten); }
+void TBetrieb::BearbeitungsstandSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Bearbeitungsstand); }
+
+void TBetrieb::ListeSpeichern(TDM &dm, TBetriebsjahrListe liste) { Liste(liste).Speichern(dm, *this); }
+void TBetrieb::ListeTauschen(TBetrieb &anderer, TBetriebsjahrListe liste) { Liste(liste).Tauschen(*this, anderer); }
+void TBetrieb::ListeKopieren(const TBetrieb &quelle, TBetriebsjahrListe liste) { Liste(liste).Kopieren(*this, quelle); }
+
+void TBetrieb::bearbeitungsstandSchreiben(TDM &dm)
 {
     for (const auto &w : Bearbeitungsstand)
         if (w->GetValueInt64(QStringLiteral("BETRIEBSNUMMER")) != BetNR || w->GetValueInt(QStringLiteral("WJVON")) != WJVon)
@@ -278,6 +339,17 @@ bool TBetrieb::SchlagDeaktivierbar(const TSchlag &schlag) const
         if (f->Schlag_ID() == schlag.ID())
             return false;
     return !hatEintrag(DokuPflanzenschutz, schlag.ID(), -1);
+}
+
+bool TBetrieb::SchlagStatusWaehlen(TSchlag &schlag, int auswahl) const
+{
+    if (auswahl <= 0 || auswahl > 3)
+        return false;
+    const int status = auswahl - 1;
+    if (status != 0 && !SchlagDeaktivierbar(schlag))
+        return false;
+    schlag.SetStatus(status);
+    return true;
 }
 
 void TBetrieb::RechneBedarfswerteNeu(TDM &dm, TBedarfsBerechnung &berechnung)

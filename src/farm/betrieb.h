@@ -16,11 +16,48 @@
 #include "farm/wirtschaftsdungzuteilung.h"
 #include "storage/betriebsstammdaten.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TBedarfsBerechnung;
+class TBetrieb;
 class TDM;
+
+// Die Datenlisten eines Betriebsjahrs; Formulare nennen damit die Listen, die sie bearbeiten.
+enum class TBetriebsjahrListe {
+    Schlaege,
+    BodenProben,
+    Fruechte,
+    VorFruechte,
+    VorjahresDuenger,
+    OrgDungVerfuegbar,
+    OrgDungZuteilung,
+    MinDungZuteilung,
+    DokuOrgDungZuteilung,
+    DokuMinDungZuteilung,
+    DurchschnittsErtraege,
+    WeideTiere,
+    DokuPflanzenschutz,
+    MineralDuengerEigen,
+    Tessaro170KgNDaten,
+    Bearbeitungsstand,
+};
+
+// Eine Zeile der Listentabelle des Betriebsjahrs: Name des Mitglieds, Tabelle und was Laden, Kopieren,
+// Leeren, Tauschen und Speichern mit dieser Liste tun.
+struct TBetriebsjahrListenEintrag
+{
+    TBetriebsjahrListe Liste;
+    QString Name;
+    QString Tabelle;
+    std::function<void(TDM &, TBetrieb &)> Lesen;
+    std::function<void(TDM &, TBetrieb &)> Speichern;
+    std::function<void(TBetrieb &ziel, const TBetrieb &quelle)> Kopieren;
+    std::function<void(TBetrieb &)> Leeren;
+    std::function<void(TBetrieb &, TBetrieb &)> Tauschen;
+};
 
 // Ein Betrieb in einem Düngejahr: Stammdaten (eine Zeile von BETRIEBE) und alle Datenlisten des Jahres.
 // Neuberechnung des Bedarfs, Prüfungen, Abgleich mit den Schlägen und Folgejahr kommen mit der
@@ -43,6 +80,16 @@ public:
     // Stammdaten nicht gelesen werden können. Fehler beim Lesen der Listen werden weitergereicht.
     static std::unique_ptr<TBetrieb> BetriebLaden(TDM &dm, qint64 betNr, int wjVon);
     void BetriebsDatenLaden(TDM &dm);
+
+    // Die Tabelle aller Listen in der Reihenfolge des Ladens.
+    static const std::vector<TBetriebsjahrListenEintrag> &Listen();
+    static const TBetriebsjahrListenEintrag &Liste(TBetriebsjahrListe liste);
+    // Speichert eine Liste in ihre Tabelle (die Zeilen bekommen den Schlüssel dieses Betriebsjahrs).
+    void ListeSpeichern(TDM &dm, TBetriebsjahrListe liste);
+    // Tauscht eine Liste mit der gleichen Liste eines anderen Betriebsobjekts (ohne Kopie, wirft nicht).
+    void ListeTauschen(TBetrieb &anderer, TBetriebsjahrListe liste);
+    // Kopiert eine Liste aus einem anderen Betriebsobjekt (tiefe Kopie).
+    void ListeKopieren(const TBetrieb &quelle, TBetriebsjahrListe liste);
 
     void SchlaegeSpeichern(TDM &dm);
     void BodenuntersuchungSpeichern(TDM &dm);
@@ -74,6 +121,10 @@ public:
     static QString BetNr2String(qint64 betNr);
     QString BetNrAsString() const { return BetNr2String(BetNR); }
     QString WJVonAsString() const;
+    // Postleitzahl als Text: fünfstellig mit führenden Nullen ("01067"), 0 als leerer Text.
+    static QString PLZ2String(int plz);
+    // Umkehrung: leerer Text ergibt 0; nur Ziffern zählen.
+    static int String2PLZ(const QString &text);
     bool HatFutterbau() const { return AnbauUmfang.contains(u'F'); }
     bool HatMarktfrucht() const { return AnbauUmfang.contains(u'M'); }
     bool HatGemuesebau() const { return AnbauUmfang.contains(u'G'); }
@@ -86,6 +137,9 @@ public:
     bool DokuVorhanden(const TSchlag &schlag) const { return DokuVorhanden(schlag.ID(), std::nullopt); }
     bool DokuVorhanden(const TWirtschaftsDung &dung) const;
     bool SchlagDeaktivierbar(const TSchlag &schlag) const;
+    // Status aus der Auswahl des Schlagdialogs (0 "-", 1 "Aktiv", 2 "Inaktiv", 3 "Nicht Aufzeichnungspflichtig"):
+    // "-" ändert nichts, "Aktiv" gilt immer, die anderen nur für deaktivierbare Schläge. Liefert, ob gesetzt wurde.
+    bool SchlagStatusWaehlen(TSchlag &schlag, int auswahl) const;
     void Schlagloeschen(const TSchlag &schlag);
 
     // Bedarf (und Bedarfsdeckung) aller Kulturen neu rechnen und die Kulturen speichern, weil die
@@ -138,7 +192,13 @@ public:
     TTessaro170KgNDaten Tessaro170KgNDaten;
 
 private:
-    template <typename Liste>
-    void listeSpeichern(TDM &dm, const QString &tabelle, Liste &liste);
+    template <typename ListenTyp>
+    void listeSpeichern(TDM &dm, const QString &tabelle, ListenTyp &liste);
     void listenLeeren();
+    void bearbeitungsstandSchreiben(TDM &dm);
+    // Zeile der Listentabelle für ein Mitglied, das über die Felddefinitionen seiner Tabelle gelesen und
+    // geschrieben wird.
+    template <auto Mitglied>
+    static TBetriebsjahrListenEintrag listenEintrag(TBetriebsjahrListe liste, const QString &name, const QString &tabelle,
+                                                std::function<void(TBetrieb &)> nachDemLesen = {});
 };

@@ -7,7 +7,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <kainjow/mustache.hpp>
@@ -40,6 +43,21 @@ std::string htmlEscape(const std::string &s)
         }
     }
     return r;
+}
+
+// Ein Seitenumbruch vor dem ersten Inhalt ergäbe eine leere erste Seite (etwa wenn jeder Schlag mit
+// "page-break-before" beginnt): er entfällt, ebenso an leeren Absätzen davor.
+void ersterSeitenumbruchEntfaellt(QTextDocument &d)
+{
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(f);
+        }
+        if (!b.text().trimmed().isEmpty() || QTextCursor(b).currentTable())
+            break;
+    }
 }
 
 QString bildUrl(const QString &name)
@@ -507,6 +525,7 @@ int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::f
         return FehlerSatz;
     }
     auto rumpf = dokument(QString::fromStdString(html), QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
+    ersterSeitenumbruchEntfaellt(*rumpf);
     const int seiten = rumpf->pageCount();
     teil->SetRumpf(std::move(rumpf));
     for (int i = 0; i < seiten; ++i) {

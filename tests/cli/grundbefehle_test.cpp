@@ -69,16 +69,41 @@ TEST(Cli, PfadeLegtKonfigurationAn)
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     const QString konfig = home.path() + QStringLiteral("/.config/Velmora/Konfig.ini");
     const QStringList zeilen = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(zeilen.size(), 4);
-    EXPECT_EQ(zeilen[0], QStringLiteral("Programmverzeichnis=") + QDir(QStringLiteral(KAMVERO_BIN_DIR)).canonicalPath() + u'/');
-    EXPECT_EQ(zeilen[1], QStringLiteral("Konfigurationsdatei=") + konfig);
-    EXPECT_EQ(zeilen[2], QStringLiteral("Datenbankverzeichnis=") + home.path() + QStringLiteral("/Documents/Velmora/Datenbank/"));
-    EXPECT_EQ(zeilen[3], QStringLiteral("Sicherungsverzeichnis=") + home.path() + QStringLiteral("/Documents/Velmora/Backup/"));
+    ASSERT_EQ(zeilen.size(), 5);
+    const QString bin = QDir(QStringLiteral(KAMVERO_BIN_DIR)).canonicalPath() + u'/';
+    EXPECT_EQ(zeilen[0], QStringLiteral("Programmverzeichnis=") + bin);
+    // Im Bauordner liegen die Daten neben dem Programm.
+    EXPECT_EQ(zeilen[1], QStringLiteral("Datenverzeichnis=") + bin);
+    EXPECT_EQ(zeilen[2], QStringLiteral("Konfigurationsdatei=") + konfig);
+    EXPECT_EQ(zeilen[3], QStringLiteral("Datenbankverzeichnis=") + home.path() + QStringLiteral("/Documents/Velmora/Datenbank/"));
+    EXPECT_EQ(zeilen[4], QStringLiteral("Sicherungsverzeichnis=") + home.path() + QStringLiteral("/Documents/Velmora/Backup/"));
     QFile f(konfig);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString inhalt = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(inhalt.contains(QStringLiteral("[Datenbank]\nPROTOCOL=Local\nDatabase=Velmora.fdb\n")));
     EXPECT_TRUE(inhalt.contains(QStringLiteral("[Programm]\nVorschauDatei=Vorschau.lst\n")));
+}
+
+TEST(Cli, UpdatesSignierenNurMitEntwicklereinstellung)
+{
+    QTemporaryDir home;
+    const QString skripte = QStringLiteral(KAMVERO_BIN_DIR "/DBUpdates/");
+    const auto inhalte = [&skripte] {
+        QStringList r;
+        for (const QString &datei : QDir(skripte).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile f(skripte + datei);
+            r.append(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+        }
+        return r;
+    };
+    const QStringList vorher = inhalte();
+    const CliErgebnis r = starteCli({QStringLiteral("updates-signieren")}, home.path());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("updates-signieren ist nur mit der Entwicklereinstellung möglich "
+                                              "([Programm] Entwickler=1 in Konfig.ini).\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(inhalte(), vorher) << "kein Skript neu signiert";
 }
 
 } // namespace
