@@ -13,6 +13,17 @@ std::unique_ptr<TDM> datenbankOeffnen()
     TVelmoraPfade::LoadPfade();
     try {
         return std::make_unique<TDM>(ini);
+    } catch (const TDatenbankUnbrauchbar &e) {
+        if (e.Datei().isEmpty())
+            throw;
+        const QString neuerName = TDM::BeiseiteName(e.Datei());
+        if (!unbrauchbareBeiseitelegen())
+            throw TDatenbankFehler(e.Meldung() + QStringLiteral("\nMit \"kamvero-cli %1 BEFEHL ...\" wird sie in \"%2\" "
+                                                                "umbenannt und eine neue Datenbank angelegt.")
+                                                     .arg(BeiseiteOption(), neuerName));
+        TDM::Beiseitelegen(e.Datei(), neuerName);
+        QTextStream(stderr) << QStringLiteral("Die unbrauchbare Datenbank wurde in \"%1\" umbenannt, eine neue wird angelegt.\n").arg(neuerName);
+        return std::make_unique<TDM>(ini);
     } catch (const TDatenbankFehler &e) {
         // Ein Prozess mit exklusivem Zugriff: auf Deutsch sagen, was los ist, statt der Meldung der Engine.
         const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(ini);

@@ -215,6 +215,7 @@ bool TFmMain::Starten()
         if (QFile::exists(hintergrund))
             m_arbeitsflaeche->SetHintergrund(QPixmap(hintergrund));
         m_hilfePdfs.clear();
+        m_programm->SetUnbrauchbareDatenbankFrage([](const QString &frage) { return Meldung::Frage(frage, false); });
         m_programm->Starten();
         m_entwickler = m_programm->ProgKonfigFile() && TEntwicklerModus::Aktiv(*m_programm->ProgKonfigFile());
         m_verfuegbarkeit[m_hashen].gebaut = m_entwickler;
