@@ -29,8 +29,8 @@ QString TDatenbankBelegung::Meldung(const QString &datenbankPfad, bool fensterGe
         return QStringLiteral("Die Datenbank \"%1\" wird schon von einem laufenden Kamvero-Programm benutzt; "
                               "sein Fenster wurde nach vorn geholt.")
             .arg(datei);
-    return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Prozess benutzt, der sie nicht "
-                          "teilt (etwa einer älteren Kamvero-Version, einem anders eingestellten kamvero-cli "
-                          "oder einem Datenbankwerkzeug). Bitte beenden Sie ihn und versuchen Sie es erneut.")
+    return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Kamvero benutzt (dem Programm "
+                          "oder kamvero-cli) oder von einem Datenbankwerkzeug. Bitte beenden Sie es oder warten "
+                          "Sie, bis es fertig ist, und versuchen Sie es erneut.")
         .arg(datei);
 }

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Die eingebettete Datenbank in Benutzung durch einen anderen Prozess, der sie nicht teilt (er läuft mit
-// exklusivem Zugriff, etwa eine ältere Kamvero-Version oder ein Datenbankwerkzeug). Erkennt diesen Fehler
+// Die eingebettete Datenbank in Benutzung durch einen anderen Prozess (die Engine öffnet die Datei exklusiv:
+// das Programm, kamvero-cli oder ein Datenbankwerkzeug). Erkennt diesen Fehler
 // der Engine, nennt ihn auf Deutsch und gibt den Namen des Kanals, über den ein laufendes Programmfenster
 // auf derselben Datenbank erreichbar ist.
 class TDatenbankBelegung

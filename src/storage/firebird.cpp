@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <csignal>
 #include <limits>
 #include <unistd.h>
 #include <vector>
@@ -150,41 +152,52 @@ QString TVerbindungsAngaben::Ziel() const
     return ziel + u':' + Datenbank;
 }
 
+namespace {
+
+// Der Sperrordner dieses Prozesses; wird beim Beenden entfernt.
+QString &eigenerSperrordner()
+{
+    static QString ordner;
+    return ordner;
+}
+
+void sperrordnerEntfernen()
+{
+    if (!eigenerSperrordner().isEmpty())
+        QDir(eigenerSperrordner()).removeRecursively();
+}
+
+} // namespace
+
 void TFirebird::UmgebungVorbereiten()
 {
-    const bool sperreFehlt = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
-    const bool wurzelFehlt = qEnvironmentVariableIsEmpty("FIREBIRD");
-    if (!sperreFehlt && !wurzelFehlt)
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    // Ein Ordner je Benutzer, für alle seine Prozesse derselbe (Programm, Kommandozeile, zweites Fenster).
+    // Die eingebettete Engine arbeitet im Modus Super und sperrt die Datenbankdatei selbst: ein zweiter
+    // Prozess bekommt die deutsche Meldung, dass die Datenbank belegt ist. Ihre gemeinsamen Speicherbereiche
+    // (Benutzerzuordnung, Ablaufverfolgung) legt sie in FIREBIRD_LOCK ab; ein Prozess, der mitten darin
+    // abgebrochen wird, hinterlässt dort eine gehaltene Sperre, an der jeder spätere Prozess hängen bliebe.
+    // Darum hat jeder Prozess seinen eigenen Unterordner im Ordner des Benutzers; Reste beendeter Prozesse
+    // werden beim nächsten Start entfernt.
     const QString dir = QDir::tempPath() + QStringLiteral("/kamvero-firebird-") + QString::number(getuid());
     QDir().mkpath(dir);
     if (QFileInfo(dir).ownerId() != getuid())
         throw TDatenbankFehler(QStringLiteral("Der Ordner \"%1\" gehört einem anderen Benutzer.").arg(dir));
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (sperreFehlt)
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-    if (wurzelFehlt) {
-        // Eigene firebird.conf: im Modus Super öffnet die eingebettete Engine die Datei exklusiv, im Modus
-        // SuperClassic teilen sich mehrere Prozesse sie über den Sperrverwalter in FIREBIRD_LOCK.
-        const QString wurzel = dir + QStringLiteral("/wurzel");
-        QDir().mkpath(wurzel);
-        const QByteArray inhalt = "ServerMode = SuperClassic\n";
-        QFile conf(wurzel + QStringLiteral("/firebird.conf"));
-        if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != inhalt) {
-            conf.close();
-            QFile neu(wurzel + QStringLiteral("/firebird.conf.") + QString::number(getpid()));
-            if (neu.open(QIODevice::WriteOnly) && neu.write(inhalt) == inhalt.size() && neu.flush()) {
-                neu.close();
-                // Umbenennen ersetzt atomar: ein gleichzeitig startender Prozess liest nie eine halbe Datei.
-                ::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(conf.fileName()).constData());
-            } else {
-                neu.remove();
-            }
-        }
-        if (QFileInfo::exists(wurzel + QStringLiteral("/firebird.conf")))
-            qputenv("FIREBIRD", QFile::encodeName(wurzel));
+    const QStringList reste = QDir(dir).entryList({QStringLiteral("p*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &rest : reste) {
+        bool ok = false;
+        const qint64 pid = QStringView(rest).mid(1).toLongLong(&ok);
+        if (ok && pid > 0 && pid != getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(dir + u'/' + rest).removeRecursively();
     }
+    const QString eigener = dir + QStringLiteral("/p") + QString::number(getpid());
+    QDir(eigener).removeRecursively();
+    QDir().mkpath(eigener);
+    QFile::setPermissions(eigener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    eigenerSperrordner() = eigener;
+    std::atexit(sperrordnerEntfernen);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(eigener));
 }
 
 bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)

@@ -19,34 +19,34 @@ class GemeinsamerZugriff : public TDatenbankUmgebung
 
 } // namespace
 
+// Die eingebettete Engine öffnet die Datei exklusiv: ein zweiter Prozess bekommt eine deutsche Meldung und
+// ändert nichts; ist das Programm beendet, arbeitet er normal.
 TEST_F(GemeinsamerZugriff, KommandozeileNebenDemLaufendenProgramm)
 {
-    // Das Programm hält die Datenbank offen, wie ein laufendes Hauptfenster.
-    TProgramm programm;
-    programm.Starten();
-    TBetrieb b;
-    b.BetNR = 4711;
-    b.WJVon = 20240101;
-    b.BetName = QStringLiteral("Hof im Programm");
-    b.BetriebAnlegen(*programm.DM());
     const QString home = Pfad(QStringLiteral("home"));
+    {
+        // Das Programm hält die Datenbank offen, wie ein laufendes Hauptfenster.
+        TProgramm programm;
+        programm.Starten();
+        TBetrieb b;
+        b.BetNR = 4711;
+        b.WJVon = 20240101;
+        b.BetName = QStringLiteral("Hof im Programm");
+        b.BetriebAnlegen(*programm.DM());
 
-    // Ein zweiter Prozess liest und schreibt dieselbe Datei, während das Programm sie offen hat ...
-    const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home);
-    ASSERT_EQ(liste.rc, 0) << liste.err.toStdString();
-    EXPECT_TRUE(liste.out.contains(QStringLiteral("Hof im Programm"))) << liste.out.toStdString();
-    const CliErgebnis anlegen = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("4712"),
-                                           QStringLiteral("20240101"), QStringLiteral("Hof der Kommandozeile")},
-                                          home);
-    ASSERT_EQ(anlegen.rc, 0) << anlegen.err.toStdString();
-
-    // ... und das Programm sieht dessen Änderung und schreibt weiter.
-    EXPECT_TRUE(programm.DM()->BetriebsJahrVorhanden(4712, 20240101));
-    b.BetName = QStringLiteral("Umbenannt");
-    b.BetriebStammdatenSpeichern(*programm.DM());
+        const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home);
+        EXPECT_EQ(liste.rc, 1);
+        EXPECT_TRUE(liste.err.contains(QStringLiteral("wird gerade von einem anderen Kamvero benutzt")))
+            << liste.err.toStdString();
+        const CliErgebnis anlegen = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("4712"),
+                                               QStringLiteral("20240101"), QStringLiteral("Hof der Kommandozeile")},
+                                              home);
+        EXPECT_EQ(anlegen.rc, 1);
+        EXPECT_FALSE(programm.DM()->BetriebsJahrVorhanden(4712, 20240101));
+    }
     const CliErgebnis danach = starteCli({QStringLiteral("betriebe")}, home);
     ASSERT_EQ(danach.rc, 0) << danach.err.toStdString();
-    EXPECT_TRUE(danach.out.contains(QStringLiteral("Umbenannt"))) << danach.out.toStdString();
+    EXPECT_TRUE(danach.out.contains(QStringLiteral("Hof im Programm"))) << danach.out.toStdString();
 }
 
 TEST(QtUebersetzung, StandardtexteAufDeutsch)

@@ -378,7 +378,7 @@ TEST_F(Bedienung, ExklusivBelegteDatenbankGibtDeutscheMeldung)
         GTEST_SKIP() << "isql-fb (firebird3.0-utils) ist nicht installiert.";
     starten();
     fenster.reset();
-    // Ein Werkzeug im Modus Super öffnet die Datei exklusiv (wie eine ältere Programmversion).
+    // Ein Datenbankwerkzeug öffnet die Datei exklusiv.
     const QString wurzel = Pfad(QStringLiteral("super"));
     DateiSchreiben(wurzel + QStringLiteral("/firebird.conf"), "ServerMode = Super\n");
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
