@@ -24,6 +24,15 @@ const A wjVon{QStringLiteral("WJVON"), QStringLiteral("Beginn des Düngejahrs al
 const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
+        {QStringLiteral("auswertung"),
+         {QStringLiteral("Auswertungsvorlage eines Betriebsjahrs als PDF drucken."),
+          QStringLiteral("Setzt eine Auswertungsvorlage (Dateiname im Reportordner oder Pfad) mit den Daten des "
+                         "Betriebsjahrs und schreibt das Ergebnis als PDF. Mit --tabellen statt Vorlage und Ausgabe "
+                         "zeigt der Befehl die Tabellen und Variablen, die die Vorlagen bekommen."),
+          {nummer, wjVon, {QStringLiteral("VORLAGE"), QStringLiteral("Die Auswertungsvorlage (.lst).")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur den Schlag mit dieser Nummer (SCHLAG_ID).")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen zeigen statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
