@@ -262,7 +262,7 @@ int main(int argc, char **argv)
                                                daten[i], betNr, WJ, weg);
     };
     const Messung b = messen(gesamt, [&] { schreibenAufWeg(TSchreibweg::Direkt, 2); });
-    const Messung bq = messen(gesamt, [&] { schreibenAufWeg(TSchreibweg::Qt, 4); });
+    const Messung bq = messen(gesamt, [&] { schreibenAufWeg(TSchreibweg::Qt, 2); });
     const Messung c = messen(gesamt, [&] {
         for (const Liste &l : listen)
             schreibenImBlock(db, l, 3);
