@@ -2,6 +2,7 @@
 // 98 Spalten, 12.000 Zuteilungen) auf drei Wegen:
 //   (a) SQL-Text mit Literalen, jede Anweisung einzeln festgeschrieben,
 //   (b) der Weg des Programms: gebundene Parameter, eine vorbereitete Anweisung, eine Transaktion je Liste,
+//       einmal über die Client-API (direkt) und einmal über Qt,
 //   (c) die Grenze der Datenbank: dieselben Zeilen von einer EXECUTE-BLOCK-Schleife in der Datenbank erzeugt.
 // Weg (a) schreibt jede Zeile mit eigener Festschreibung auf die Platte und braucht dafür um ein Vielfaches
 // länger; er wird an einer Stichprobe (jede STICHPROBE-te Zeile jeder Liste, Vorgabe 20) gemessen und als
@@ -44,9 +45,9 @@ enum class Art { Text, Ganz, Gleit };
 
 Art art(const TFDFieldDef &f)
 {
-    switch (TDatenTypAllgemein::get(f.Type_)) {
-    case 2: return Art::Ganz;
-    case 3: return Art::Gleit;
+    switch (TDatenTypAllgemein::Art(f.Type_)) {
+    case TDatenArt::Ganz: return Art::Ganz;
+    case TDatenArt::Gleit: return Art::Gleit;
     default: return Art::Text;
     }
 }
@@ -255,11 +256,13 @@ int main(int argc, char **argv)
         probe.push_back(std::move(p));
     }
 
-    const Messung b = messen(gesamt, [&] {
+    const auto schreibenAufWeg = [&](TSchreibweg weg, qint64 betNr) {
         for (size_t i = 0; i < listen.size(); ++i)
             TTabellenZugriff::TabelleSchreiben(db, listen[i].tabelle, TTabellenDefinitionen::Felder(listen[i].tabelle),
-                                               daten[i], 2, WJ);
-    });
+                                               daten[i], betNr, WJ, weg);
+    };
+    const Messung b = messen(gesamt, [&] { schreibenAufWeg(TSchreibweg::Direkt, 2); });
+    const Messung bq = messen(gesamt, [&] { schreibenAufWeg(TSchreibweg::Qt, 2); });
     const Messung c = messen(gesamt, [&] {
         for (const Liste &l : listen)
             schreibenImBlock(db, l, 3);
@@ -287,9 +290,11 @@ int main(int argc, char **argv)
                 listen[0].anzahl, listen[1].anzahl, listen[2].anzahl);
     std::printf("Schreiben:\n");
     zeile("(a) SQL-Text, jede Zeile festgeschrieben (Stichprobe)", a);
-    zeile("(b) Parameter, vorbereitet, eine Transaktion je Liste", b);
+    zeile("(b) Parameter, vorbereitet, eine Transaktion je Liste, direkt", b);
+    zeile("(b) dasselbe über Qt", bq);
     zeile("(c) EXECUTE BLOCK in der Datenbank", c);
-    std::printf("  Zeit (b)/(c): %.2f    Datensätze/s (b)/(a): %.0f\n", b.sekunden / c.sekunden, b.rate() / a.rate());
+    std::printf("  Zeit (b)/(c): direkt %.2f, über Qt %.2f    Datensätze/s (b)/(a): %.0f\n", b.sekunden / c.sekunden,
+                bq.sekunden / c.sekunden, b.rate() / a.rate());
     std::printf("Lesen:\n");
     zeile("(a) SQL-Text, alle Zeilen auf einmal (Stichprobe)", la);
     zeile("(b) Parameter, nur vorwärts (Zeilen aus b)", lb);

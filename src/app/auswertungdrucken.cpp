@@ -25,12 +25,12 @@ const QString Standard = QStringLiteral("Standardsortierung");
 const QString Einkauf = QStringLiteral("FuerEinkaufsListe");
 const QString AuswertungsSql = QStringLiteral("Auswertung.SQL");
 
-// Spaltentyp einer Tabellendefinition: 1 Text, 2 ganze Zahl, 3 Fließkomma.
+// Spaltentyp einer Tabellendefinition.
 TReportSpaltenTyp typVon(TFieldType t)
 {
-    switch (TDatenTypAllgemein::get(t)) {
-    case 2: return TReportSpaltenTyp::Ganzzahl;
-    case 3: return TReportSpaltenTyp::Gleitkomma;
+    switch (TDatenTypAllgemein::Art(t)) {
+    case TDatenArt::Ganz: return TReportSpaltenTyp::Ganzzahl;
+    case TDatenArt::Gleit: return TReportSpaltenTyp::Gleitkomma;
     default: return TReportSpaltenTyp::Text;
     }
 }

@@ -46,9 +46,9 @@ struct Spalte
 
 TSpaltenArt artAusFeldTyp(const TFDFieldDef &f)
 {
-    switch (TDatenTypAllgemein::get(f.Type_)) {
-    case 2: return TSpaltenArt::Ganz;
-    case 3: return TSpaltenArt::Gleit;
+    switch (TDatenTypAllgemein::Art(f.Type_)) {
+    case TDatenArt::Ganz: return TSpaltenArt::Ganz;
+    case TDatenArt::Gleit: return TSpaltenArt::Gleit;
     default: return TSpaltenArt::Text;
     }
 }

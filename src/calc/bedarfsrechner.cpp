@@ -1,6 +1,5 @@
 #include "calc/bedarfsrechner.h"
 
-#include "calc/kulturwerte.h"
 #include "calc/wertindex.h"
 #include "calc/zuordnungnachlieferung.h"
 #include "config/inidatei.h"
@@ -9,11 +8,13 @@
 #include "core/zahltext.h"
 #include "farm/bodenprobe.h"
 #include "farm/frucht.h"
+#include "farm/kulturregeln.h"
 #include "farm/schlag.h"
 #include "farm/vorfrucht.h"
 #include "farm/vorjahresduenger.h"
 #include "reference/kulturarten.h"
 #include "reference/nachschlagefehler.h"
+#include "storage/spalten.h"
 
 #include <QDebug>
 #include <QFile>
@@ -43,7 +44,7 @@ auto jeSchlag(const Liste &liste)
     QHash<int, const T *> index;
     index.reserve(liste.Count());
     for (const T *t : liste)
-        index.insert(t->GetValueInt(QStringLiteral("SCHLAG_ID")), t);
+        index.insert(t->GetValueInt(Sp::SCHLAG_ID), t);
     return index;
 }
 
@@ -237,8 +238,8 @@ void TBedarfsRechner::Berechne(const TSchlagListe &Schlaege, const TBodenProbenL
     };
     QHash<int, std::vector<Eintrag>> kulturenJeSchlag;
     kulturenJeSchlag.reserve(Schlaege.Count());
-    static const QString schlagName = QStringLiteral("SCHLAG_ID");
-    static const QString fruchtName = QStringLiteral("FRUCHT_ID");
+    static const QString schlagName = Sp::SCHLAG_ID;
+    static const QString fruchtName = Sp::FRUCHT_ID;
     for (TFrucht *k : AKulturen) {
         // Ein Durchgang für beide Schlüssel; der letzte Eintrag eines Namens gilt.
         const QString *schlagID = nullptr;
@@ -285,9 +286,9 @@ template <typename WertVon>
 void uebertragAnwenden(std::span<const TZuordnungNachlieferung> tabelle, const WertVon &wertVon, TFrucht &kultur,
                        TWertIndex &ki, int kulturFruchtNr, bool gruenlandNachGruenland, int gemueseWert)
 {
-    const bool ernterestAufFeld = Zahltext::intOder0(wertVon(QStringLiteral("ERNTEREST_VERBLEIB_FELD"))) != 0;
+    const bool ernterestAufFeld = Zahltext::intOder0(wertVon(Sp::ERNTEREST_VERBLEIB_FELD)) != 0;
     const bool dauerhaft = TFrucht::DauerhafterAnbauOhneUmbruch(
-        kulturFruchtNr, Zahltext::intOder0(wertVon(QStringLiteral("FRUCHTNR"))));
+        kulturFruchtNr, Zahltext::intOder0(wertVon(Sp::FRUCHTNR)));
     for (const TZuordnungNachlieferung &zeile : tabelle) {
         if (zeile.GemueseNMin_4_Wochen_Nach_Einarbeitung != -1 && zeile.GemueseNMin_4_Wochen_Nach_Einarbeitung != gemueseWert)
             continue;
@@ -307,209 +308,310 @@ struct TDirektLesen
     QString operator()(const QString &name) const { return w.GetValue(name); }
 };
 
+// Regelwerte der N-Bedarfsermittlung (DüV § 4 mit Anlage 4), kg N/ha.
+// Abschlag für eine zweite Haupt- oder Futterzwischenfrucht, die ab Juni angebaut wird (Anlage 4 Tab. 7).
+constexpr double JuniAbschlagN = 25;
+// Fester Nettobedarf der Körnerleguminosen.
+constexpr double KoernerleguminoseNettoN = 20;
+// Nachlieferung aus dem Bodenvorrat (Anlage 4 Tab. 6): Acker- und Gemüsekulturen über 4 % Humus.
+constexpr double HumusSchwelleAcker = 4;
+constexpr double HumusAbschlagAcker = 20;
+// Grünland: Hochmoor und die Stufen nach dem Humusgehalt (bis einschließlich "bis" %).
+constexpr double HumusAbschlagHochmoor = 50;
+struct THumusStufe
+{
+    double bis;
+    double abschlag;
+};
+constexpr THumusStufe HumusStufenGruenland[] = {{8, 10}, {15, 30}, {30, 50}};
+constexpr double HumusAbschlagGruenlandRest = 80;
+
+// Die Bodenprobe eines Schlags, einmal gelesen.
+struct TProbenWerte
+{
+    bool vorhanden = false;
+    double humus = 0;
+    int bodenGruppe = 0;
+    double p2o5 = 0, k2o = 0, mgo = 0, ph = 0;
+    bool hochmoor = false;
+};
+
+TProbenWerte probenWerte(const TBodenProbe *probe)
+{
+    TProbenWerte w;
+    if (!probe)
+        return w;
+    w.vorhanden = true;
+    w.humus = probe->GetValueExt(Sp::HUMUSANTEIL);
+    w.bodenGruppe = probe->GetValueInt(Sp::BODENGRUPPE);
+    w.p2o5 = probe->GetValueExt(Sp::P2O5);
+    w.k2o = probe->GetValueExt(Sp::K2O);
+    w.mgo = probe->GetValueExt(Sp::MGO);
+    w.ph = probe->GetValueExt(Sp::PHWERT);
+    w.hochmoor = probe->GetValue(Sp::HUMUSSYMBOL) == u"Hochmo";
+    return w;
+}
+
+// Was die Kulturen eines Schlags der Reihe nach voneinander wissen.
+struct TSchlagFolge
+{
+    const TFrucht *vorherige = nullptr;
+    std::optional<TWertIndex> vorherIndex;
+    QString vorherArt;
+    int vorherNr = 0;
+    int position = 0;        // Position der Kultur auf dem Schlag, ab 1
+    int hauptOderFutter = 0; // bisher gezählte Haupt- und Futterzwischenfrüchte
+    // Vorfruchtwirkung, die auf die erste Hauptfrucht wartet, und warum sie wartet.
+    double wartendN = 0, wartendNGws = 0;
+    bool wartetGruenlandFolge = false; // Acker- oder Grünland folgt auf Acker- oder Grünland
+    bool wartetNebenkultur = false;    // Nebenkultur ohne N-Aufnahme aus Ernteresten
+    bool wartet() const { return wartetGruenlandFolge || wartetNebenkultur; }
+};
+
+// Eine Kultur während ihrer Rechnung: Index, Schreibzugriff und die oft gebrauchten Werte.
+struct TKulturSchritt
+{
+    TFrucht &k;
+    TWertIndex &ki;
+    int fruchtNr;
+    QString art;
+    QString verwendung;
+    bool gemuese, gruenland, brache, ersteHF, hauptFrucht;
+    double ertrag;
+    void setze(const QString &name, double wert) const { ki.SetzeF(k, name, wert); }
+};
+
+// Abschlag für die N-Nachlieferung aus dem Bodenvorrat; humusArt ist die Kulturart dafür (Spalte 7 des
+// Kulturkatalogs).
+double humusAbschlag(const QString &humusArt, const TProbenWerte &probe, bool ersteHF, int position)
+{
+    if (TKulturArten::IstGemueseBau(humusArt))
+        return position == 1 && probe.humus > HumusSchwelleAcker ? HumusAbschlagAcker : 0;
+    if (!ersteHF)
+        return 0;
+    if (TKulturArten::IstAckerbau(humusArt))
+        return probe.humus > HumusSchwelleAcker ? HumusAbschlagAcker : 0;
+    if (!TKulturArten::IstGruenland(humusArt))
+        return 0;
+    if (probe.hochmoor)
+        return HumusAbschlagHochmoor;
+    for (const THumusStufe &s : HumusStufenGruenland)
+        if (probe.humus <= s.bis)
+            return s.abschlag;
+    return HumusAbschlagGruenlandRest;
+}
+
+// 1. Juni-Abschlag zurücksetzen, P2O5-Abfuhr; 2. zweite Haupt- oder Futterzwischenfrucht ab Juni (nicht Gemüse).
+void abfuhrUndJuniRegel(const TKulturSchritt &s, TSchlagFolge &folge)
+{
+    s.setze(Sp::N_ABSCHLAG_JUNI, 0);
+    ++folge.position;
+    const bool strohBleibt = s.ki.Flag(Sp::ERNTEREST_VERBLEIB_FELD);
+    s.setze(Sp::P2O5_ABFUHR,
+            s.ertrag * s.ki.Zahl(strohBleibt ? Sp::P2O5_ABFUHR_STROH : Sp::P2O5_ABFUHR_STROH_KORN));
+    if (s.hauptFrucht || s.verwendung == u"ZW") {
+        ++folge.hauptOderFutter;
+        if (folge.hauptOderFutter > 1 && s.ki.Flag(Sp::ANBAU_AB_JUNI) && !s.gemuese)
+            s.setze(Sp::N_ABSCHLAG_JUNI, JuniAbschlagN);
+    }
+}
+
+// 3. Bruttobedarf; liefert P, K und Mg brutto für die Ab- und Zuschläge.
+struct TBrutto
+{
+    double p, k, mg;
+};
+
+TBrutto bruttobedarf(const TKulturSchritt &s)
+{
+    const TWertIndex &ki = s.ki;
+    const double n = Kulturregeln::N_Bedarf({.BedarfN = ki.Zahl(Sp::BEDARF_N),
+                                             .ErtragStd = ki.Zahl(Sp::ERTRAG_STD),
+                                             .Ertrag = s.ertrag,
+                                             .Zuschlag = ki.Zahl(Sp::BEDARF_NZUSCHLAG),
+                                             .Abschlag = ki.Zahl(Sp::BEDARF_NABSCHLAG),
+                                             .Hoechstwert = ki.Zahl(Sp::BEDARF_NMAX),
+                                             .Gemuese = s.gemuese});
+    const TBrutto b{ki.Zahl(Sp::GRUNDBEDARF_P2O5) + ki.Zahl(Sp::BEDARF_P2O5) * s.ertrag,
+                    ki.Zahl(Sp::GRUNDBEDARF_K2O) + ki.Zahl(Sp::BEDARF_K2O) * s.ertrag,
+                    ki.Zahl(Sp::GRUNDBEDARF_MGO) + ki.Zahl(Sp::BEDARF_MGO) * s.ertrag};
+    s.setze(Sp::N_BEDARF_BRUTTO, n);
+    s.setze(Sp::P_BEDARF_BRUTTO, b.p);
+    s.setze(Sp::K_BEDARF_BRUTTO, b.k);
+    s.setze(Sp::MG_BEDARF_BRUTTO, b.mg);
+    return b;
+}
+
+// 4./5. Ab- und Zuschläge nach der Bodenuntersuchung (ohne Probe oder bei Brache 0).
+void bodenversorgung(const TBedarfsRechner &r, const TKulturSchritt &s, const TProbenWerte &probe, const TBrutto &brutto)
+{
+    double abschlagP = 0, abschlagK = 0, abschlagMg = 0, cao = 0;
+    if (probe.vorhanden && !s.brache) {
+        abschlagP = r.P_Versorgung->RechneP2O5Zu_Abschlag(probe.humus, probe.p2o5, s.gruenland, brutto.p, s.ersteHF);
+        abschlagK = r.K_Versorgung->RechneBedarfZuschlag(probe.bodenGruppe, probe.humus, probe.k2o, brutto.k, s.ersteHF);
+        abschlagMg = r.M_Versorgung->RechneBedarfZuschlag(probe.bodenGruppe, probe.humus, probe.mgo, brutto.mg, s.ersteHF);
+        if (s.ersteHF)
+            cao = (s.gruenland ? *r.CaO_Gruenland : *r.CaO_Acker).RechneCaoBedarf(probe.bodenGruppe, probe.humus, probe.ph);
+    }
+    s.setze(Sp::P_ABSCHLAG_STUFE_C, abschlagP);
+    s.setze(Sp::CAO_BEDARF_NETTO, cao * 100);
+    s.setze(Sp::K_ABSCHLAG_STUFE_C, abschlagK);
+    s.setze(Sp::MG_ABSCHLAG_STUFE_C, abschlagMg);
+}
+
+const QString &N_VF()
+{
+    static const QString s = Sp::LIEFERUNG_N_VF;
+    return s;
+}
+const QString &N_VF_GWS()
+{
+    static const QString s = Sp::LIEFERUNG_N_VF_GWS;
+    return s;
+}
+
+// 7. Nachlieferung aus der Vorfrucht (erste Kultur) oder der vorangehenden Kultur. Folgt Acker- oder
+// Grünland auf Acker- oder Grünland oder ist die erste Kultur eine Nebenkultur ohne N-Aufnahme aus
+// Ernteresten, wartet die Vorfruchtwirkung auf die erste Hauptfrucht.
+void nachlieferung(const TKulturSchritt &s, TSchlagFolge &folge, const TVorfrucht *vorfrucht)
+{
+    static const QStringList vorfruchtZiele = ziele(Nachlieferung::Vorfrucht());
+    if (s.brache) {
+        for (const QString &ziel : vorfruchtZiele)
+            s.setze(ziel, 0);
+        return;
+    }
+    if (folge.vorherige) {
+        const bool glNachGl = TFrucht::AckerGruenlandFolgtAufAckerGruenland(s.art, folge.vorherArt, folge.vorherNr, s.fruchtNr);
+        const int gemueseWert = s.gemuese && s.ki.Flag(Sp::GEMUESE_EINARBEITUNG) ? 1 : 0;
+        uebertragAnwenden(Nachlieferung::GleichesJahr(), *folge.vorherIndex, s.k, s.ki, s.fruchtNr, glNachGl, gemueseWert);
+        if (folge.wartet() && s.ersteHF) {
+            s.setze(N_VF(), folge.wartendN);
+            s.setze(N_VF_GWS(), folge.wartendNGws);
+        }
+        if (s.hauptFrucht && !s.gemuese && !s.ersteHF) {
+            s.setze(N_VF(), 0);
+            s.setze(N_VF_GWS(), 0);
+        }
+        return;
+    }
+    folge.wartetNebenkultur = Kulturregeln::IstNebenKulturOhne_N_ErnterestAufnahme(s.fruchtNr);
+    if (vorfrucht) {
+        uebertragAnwenden(Nachlieferung::Vorfrucht(), TDirektLesen{*vorfrucht}, s.k, s.ki, s.fruchtNr, false, 1);
+        folge.wartetGruenlandFolge = TFrucht::AckerGruenlandFolgtAufAckerGruenland(
+            s.art, vorfrucht->GetValue(Sp::KULTURART), vorfrucht->GetValueInt(Sp::FRUCHTNR),
+            s.fruchtNr);
+    } else {
+        for (const QString &ziel : vorfruchtZiele)
+            s.setze(ziel, 0);
+        folge.wartetGruenlandFolge = false;
+    }
+    if (folge.wartet()) {
+        folge.wartendN = s.ki.Zahl(N_VF());
+        folge.wartendNGws = s.ki.Zahl(N_VF_GWS());
+        s.setze(N_VF(), 0);
+        s.setze(N_VF_GWS(), 0);
+    }
+}
+
+// 9. Körnerleguminosen: fester Nettobedarf; 10. kein negativer Bedarf; 11. Herbstdüngung: N-Bedarf aus
+// der Herbsttabelle, keine Grundnährstoffe.
+void nettoRegeln(const TBedarfsRechner &r, const TKulturSchritt &s, bool wsg, bool nRot)
+{
+    static const QString N_NETTO = Sp::N_BEDARF_NETTO;
+    static const QString N_NETTO_GWS = Sp::N_BEDARF_NETTO_GWS;
+    static const QString N_KORR = Sp::N_KORR_KULISSE;
+    if (Kulturregeln::IstKoernerleguminose(s.fruchtNr)) {
+        s.setze(N_NETTO, KoernerleguminoseNettoN);
+        s.setze(N_NETTO_GWS, KoernerleguminoseNettoN);
+    }
+    if (s.ki.Zahl(N_NETTO) < 0) {
+        s.setze(N_NETTO, 0);
+        s.setze(N_KORR, 0);
+    }
+    if (s.ki.Zahl(N_NETTO_GWS) < 0)
+        s.setze(N_NETTO_GWS, 0);
+    if (!s.ki.Flag(Sp::HERBST_DUENGUNG))
+        return;
+    const double n = r.HerbstDuengung->HerbstNBedarf(s.fruchtNr, wsg);
+    s.setze(Sp::N_BEDARF_BRUTTO, n);
+    s.setze(N_NETTO, n);
+    s.setze(N_NETTO_GWS, n);
+    if (nRot)
+        s.setze(N_KORR, n);
+    for (const QString &name : {Sp::P_BEDARF_NETTO, Sp::P2O5_ABFUHR,
+                                Sp::K_BEDARF_NETTO, Sp::MG_BEDARF_NETTO,
+                                Sp::CAO_BEDARF_NETTO, Sp::S_BEDARF_NETTO,
+                                Sp::P_BEDARF_BRUTTO, Sp::K_BEDARF_BRUTTO,
+                                Sp::MG_BEDARF_BRUTTO})
+        s.setze(name, 0);
+}
+
 } // namespace
 
 void TBedarfsRechner::BerechneSchlag(const SchlagDaten &daten, const std::vector<TFrucht *> &kulturen,
                                      TWertLayoutCache &layouts) const
 {
-    static const QStringList vorfruchtZiele = ziele(Nachlieferung::Vorfrucht());
-    static const QString N_VF = QStringLiteral("LIEFERUNG_N_VF");
-    static const QString N_VF_GWS = QStringLiteral("LIEFERUNG_N_VF_GWS");
-    static const QString N_NETTO = QStringLiteral("N_BEDARF_NETTO");
-    static const QString N_NETTO_GWS = QStringLiteral("N_BEDARF_NETTO_GWS");
-    static const QString N_KORR = QStringLiteral("N_KORR_KULISSE");
-
-    const TBodenProbe *probe = daten.probe;
-    const double humus = probe ? probe->GetValueExt(QStringLiteral("HUMUSANTEIL")) : 0.0;
-    const int bodenGruppe = probe ? probe->GetValueInt(QStringLiteral("BODENGRUPPE")) : 0;
-    const double probeP2O5 = probe ? probe->GetValueExt(QStringLiteral("P2O5")) : 0.0;
-    const double probeK2O = probe ? probe->GetValueExt(QStringLiteral("K2O")) : 0.0;
-    const double probeMgO = probe ? probe->GetValueExt(QStringLiteral("MGO")) : 0.0;
-    const double probePh = probe ? probe->GetValueExt(QStringLiteral("PHWERT")) : 0.0;
-    const bool hochmoor = probe && probe->GetValue(QStringLiteral("HUMUSSYMBOL")) == u"Hochmo";
-    const bool wsg = daten.schlag->GetValueInt(QStringLiteral("WSG")) != 0;
-    const bool nRot = daten.schlag->GetValueInt(QStringLiteral("N_ROT")) != 0;
+    const TProbenWerte probe = probenWerte(daten.probe);
+    const bool wsg = daten.schlag->GetValueInt(Sp::WSG) != 0;
+    const bool nRot = daten.schlag->GetValueInt(Sp::N_ROT) != 0;
     std::optional<TWertIndex> dungIndex; // erst bei Bedarf
-
-    const TFrucht *vorherige = nullptr;
-    std::optional<TWertIndex> vorherIndex;
-    QString vorherArt;
-    int vorherNr = 0;
-    int p = 0;
-    int h = 0;
-    double gespeichertN = 0, gespeichertNGws = 0;
-    bool d1 = false, d2 = false;
+    TSchlagFolge folge;
 
     for (TFrucht *kp : kulturen) {
-        TFrucht &k = *kp;
-        TWertIndex ki(k, &layouts);
-        auto setze = [&](const QString &name, double wert) { ki.SetzeF(k, name, wert); };
+        TWertIndex ki(*kp, &layouts);
+        const QString art = ki.Text(Sp::KULTURART);
+        const QString verwendung = ki.Text(Sp::KULTURVERWENDUNG);
+        const int fruchtNr = ki.Ganzzahl(Sp::FRUCHTNR);
+        const TKulturSchritt s{*kp,
+                               ki,
+                               fruchtNr,
+                               art,
+                               verwendung,
+                               TKulturArten::IstGemueseBau(art),
+                               TKulturArten::IstGruenland(art),
+                               Kulturregeln::IstOhneBedarf_Brache(fruchtNr),
+                               ki.Flag(Sp::ERSTE_HAUPTKULTUR),
+                               verwendung == u"HF",
+                               ki.Zahl(Sp::ERNTEMENGE)};
 
-        const int fruchtNr = ki.Ganzzahl(QStringLiteral("FRUCHTNR"));
-        const QString art = ki.Text(QStringLiteral("KULTURART"));
-        const QString verwendung = ki.Text(QStringLiteral("KULTURVERWENDUNG"));
-        const bool gemuese = TKulturArten::IstGemueseBau(art);
-        const bool gruenland = TKulturArten::IstGruenland(art);
-        const bool brache = Kulturwerte::IstOhneBedarf_Brache(fruchtNr);
-        const bool ersteHF = ki.Flag(QStringLiteral("ERSTE_HAUPTKULTUR"));
-        const bool hauptFrucht = verwendung == u"HF";
-        const double ertrag = ki.Zahl(QStringLiteral("ERNTEMENGE"));
+        abfuhrUndJuniRegel(s, folge);                        // 1., 2.
+        const TBrutto brutto = bruttobedarf(s);              // 3.
+        bodenversorgung(*this, s, probe, brutto);            // 4., 5.
 
-        // 1. Juni-Abschlag zurücksetzen, Position zählen, P2O5-Abfuhr
-        setze(QStringLiteral("N_ABSCHLAG_JUNI"), 0);
-        ++p;
-        const bool strohBleibt = ki.Flag(QStringLiteral("ERNTEREST_VERBLEIB_FELD"));
-        setze(QStringLiteral("P2O5_ABFUHR"),
-              ertrag * ki.Zahl(strohBleibt ? QStringLiteral("P2O5_ABFUHR_STROH") : QStringLiteral("P2O5_ABFUHR_STROH_KORN")));
-
-        // 2. Zweite Haupt- oder Futterzwischenfrucht ab Juni: 25 kg N Abschlag (nicht Gemüse)
-        if (hauptFrucht || verwendung == u"ZW") {
-            ++h;
-            if (h > 1 && ki.Flag(QStringLiteral("ANBAU_AB_JUNI")) && !gemuese)
-                setze(QStringLiteral("N_ABSCHLAG_JUNI"), 25);
-        }
-
-        // 3. Bruttobedarf
-        const double nBedarf = Kulturwerte::N_Bedarf(
-            ki.Zahl(QStringLiteral("BEDARF_N")), ki.Zahl(QStringLiteral("ERTRAG_STD")), ertrag,
-            ki.Zahl(QStringLiteral("BEDARF_NZUSCHLAG")), ki.Zahl(QStringLiteral("BEDARF_NABSCHLAG")),
-            ki.Zahl(QStringLiteral("BEDARF_NMAX")), gemuese);
-        const double pBedarf = ki.Zahl(QStringLiteral("GRUNDBEDARF_P2O5")) + ki.Zahl(QStringLiteral("BEDARF_P2O5")) * ertrag;
-        const double kBedarf = ki.Zahl(QStringLiteral("GRUNDBEDARF_K2O")) + ki.Zahl(QStringLiteral("BEDARF_K2O")) * ertrag;
-        const double mBedarf = ki.Zahl(QStringLiteral("GRUNDBEDARF_MGO")) + ki.Zahl(QStringLiteral("BEDARF_MGO")) * ertrag;
-        setze(QStringLiteral("N_BEDARF_BRUTTO"), nBedarf);
-        setze(QStringLiteral("P_BEDARF_BRUTTO"), pBedarf);
-        setze(QStringLiteral("K_BEDARF_BRUTTO"), kBedarf);
-        setze(QStringLiteral("MG_BEDARF_BRUTTO"), mBedarf);
-
-        // 4./5. Ab- und Zuschläge nach der Bodenuntersuchung (ohne Probe oder bei Brache 0)
-        double abschlagP = 0, abschlagK = 0, abschlagMg = 0, cao = 0;
-        if (probe && !brache) {
-            abschlagP = P_Versorgung->RechneP2O5Zu_Abschlag(humus, probeP2O5, gruenland, pBedarf, ersteHF);
-            abschlagK = K_Versorgung->RechneBedarfZuschlag(bodenGruppe, humus, probeK2O, kBedarf, ersteHF);
-            abschlagMg = M_Versorgung->RechneBedarfZuschlag(bodenGruppe, humus, probeMgO, mBedarf, ersteHF);
-            if (ersteHF)
-                cao = (gruenland ? *CaO_Gruenland : *CaO_Acker).RechneCaoBedarf(bodenGruppe, humus, probePh);
-        }
-        setze(QStringLiteral("P_ABSCHLAG_STUFE_C"), abschlagP);
-        setze(QStringLiteral("CAO_BEDARF_NETTO"), cao * 100);
-        setze(QStringLiteral("K_ABSCHLAG_STUFE_C"), abschlagK);
-        setze(QStringLiteral("MG_ABSCHLAG_STUFE_C"), abschlagMg);
-
-        // 6. Abschlag für die N-Nachlieferung aus dem Bodenvorrat (Humus); die Kulturart dafür
-        // steht in Spalte 7 des Kulturkatalogs.
-        double humusAbschlag = 0;
-        if (probe && !brache) {
+        // 6. Abschlag für die N-Nachlieferung aus dem Bodenvorrat (Humus)
+        double abschlag = 0;
+        if (probe.vorhanden && !s.brache) {
             const int zeile = Kulturen->GetZeile(fruchtNr);
-            const QString &humusArt = Kulturen->GetWert(zeile, TKulturNachSchlageListe::SpKulturArtHumusAbschlag);
-            if (TKulturArten::IstGemueseBau(humusArt)) {
-                humusAbschlag = p == 1 && humus > 4 ? 20 : 0;
-            } else if (!ersteHF) {
-                humusAbschlag = 0;
-            } else if (TKulturArten::IstAckerbau(humusArt)) {
-                humusAbschlag = humus > 4 ? 20 : 0;
-            } else if (TKulturArten::IstGruenland(humusArt)) {
-                if (hochmoor)
-                    humusAbschlag = 50;
-                else if (humus <= 8)
-                    humusAbschlag = 10;
-                else if (humus <= 15)
-                    humusAbschlag = 30;
-                else if (humus <= 30)
-                    humusAbschlag = 50;
-                else
-                    humusAbschlag = 80;
-            }
+            abschlag = humusAbschlag(Kulturen->GetWert(zeile, TKulturNachSchlageListe::SpKulturArtHumusAbschlag), probe,
+                                     s.ersteHF, folge.position);
         }
-        setze(QStringLiteral("N_ABSCHLAG_BODENVORRAT"), humusAbschlag);
+        s.setze(Sp::N_ABSCHLAG_BODENVORRAT, abschlag);
 
-        // 7. Nachlieferung aus Vorfrucht oder vorangehender Kultur
-        if (brache) {
-            for (const QString &ziel : vorfruchtZiele)
-                setze(ziel, 0);
-        } else if (vorherige) {
-            const bool glNachGl = TFrucht::AckerGruenlandFolgtAufAckerGruenland(art, vorherArt, vorherNr, fruchtNr);
-            const int gemueseWert = gemuese && ki.Flag(QStringLiteral("GEMUESE_EINARBEITUNG")) ? 1 : 0;
-            uebertragAnwenden(Nachlieferung::GleichesJahr(), *vorherIndex, k, ki, fruchtNr, glNachGl, gemueseWert);
-            if ((d1 || d2) && ersteHF) {
-                // Die aufgeschobene Vorfruchtwirkung kommt der ersten Hauptfrucht zugute.
-                setze(N_VF, gespeichertN);
-                setze(N_VF_GWS, gespeichertNGws);
-            }
-            if (hauptFrucht && !gemuese && !ersteHF) {
-                setze(N_VF, 0);
-                setze(N_VF_GWS, 0);
-            }
-        } else {
-            d2 = Kulturwerte::IstNebenKulturOhne_N_ErnterestAufnahme(fruchtNr);
-            if (daten.vorfrucht) {
-                uebertragAnwenden(Nachlieferung::Vorfrucht(), TDirektLesen{*daten.vorfrucht}, k, ki, fruchtNr, false, 1);
-                d1 = TFrucht::AckerGruenlandFolgtAufAckerGruenland(art, Kulturwerte::KulturArt(*daten.vorfrucht),
-                                                                       Kulturwerte::FruchtNr(*daten.vorfrucht), fruchtNr);
-            } else {
-                for (const QString &ziel : vorfruchtZiele)
-                    setze(ziel, 0);
-                d1 = false;
-            }
-            if (d1 || d2) {
-                // Die Nachlieferung wartet auf die erste Hauptfrucht.
-                gespeichertN = ki.Zahl(N_VF);
-                gespeichertNGws = ki.Zahl(N_VF_GWS);
-                setze(N_VF, 0);
-                setze(N_VF_GWS, 0);
-            }
-        }
+        nachlieferung(s, folge, daten.vorfrucht);            // 7.
 
         // 8. Regeln aus Bedarf.ini; spätere Regeln lesen die Ergebnisse früherer.
         for (const auto &formel : m_formeln) {
-            setze(formel->ZielFeld, 0);
-            if (!formel->RechnenNotwendig(art, ersteHF))
+            s.setze(formel->ZielFeld, 0);
+            if (!formel->RechnenNotwendig(art, s.ersteHF))
                 continue;
             if (formel->QuelleIstDung()) {
                 if (daten.dung) {
                     if (!dungIndex)
                         dungIndex.emplace(*daten.dung);
-                    setze(formel->ZielFeld, formel->AuswertenZahl(*dungIndex));
+                    s.setze(formel->ZielFeld, formel->AuswertenZahl(*dungIndex));
                 }
             } else {
-                setze(formel->ZielFeld, formel->AuswertenZahl(ki));
+                s.setze(formel->ZielFeld, formel->AuswertenZahl(ki));
             }
         }
 
-        // 9. Körnerleguminosen: fester Nettobedarf
-        if (Kulturwerte::IstKoernerleguminose(fruchtNr)) {
-            setze(N_NETTO, 20);
-            setze(N_NETTO_GWS, 20);
-        }
-
-        // 10. Kein negativer Bedarf
-        if (ki.Zahl(N_NETTO) < 0) {
-            setze(N_NETTO, 0);
-            setze(N_KORR, 0);
-        }
-        if (ki.Zahl(N_NETTO_GWS) < 0)
-            setze(N_NETTO_GWS, 0);
-
-        // 11. Herbstdüngung: N-Bedarf aus der Herbsttabelle, keine Grundnährstoffe
-        if (ki.Flag(QStringLiteral("HERBST_DUENGUNG"))) {
-            const double n = HerbstDuengung->HerbstNBedarf(fruchtNr, wsg);
-            setze(QStringLiteral("N_BEDARF_BRUTTO"), n);
-            setze(N_NETTO, n);
-            setze(N_NETTO_GWS, n);
-            if (nRot)
-                setze(N_KORR, n);
-            for (const QString &name : {QStringLiteral("P_BEDARF_NETTO"), QStringLiteral("P2O5_ABFUHR"),
-                                        QStringLiteral("K_BEDARF_NETTO"), QStringLiteral("MG_BEDARF_NETTO"),
-                                        QStringLiteral("CAO_BEDARF_NETTO"), QStringLiteral("S_BEDARF_NETTO"),
-                                        QStringLiteral("P_BEDARF_BRUTTO"), QStringLiteral("K_BEDARF_BRUTTO"),
-                                        QStringLiteral("MG_BEDARF_BRUTTO")})
-                setze(name, 0);
-        }
+        nettoRegeln(*this, s, wsg, nRot);                    // 9., 10., 11.
 
         // 12. Diese Kultur ist die vorangehende der nächsten.
-        vorherige = &k;
-        vorherArt = art;
-        vorherNr = fruchtNr;
-        vorherIndex.emplace(std::move(ki));
+        folge.vorherige = kp;
+        folge.vorherArt = art;
+        folge.vorherNr = fruchtNr;
+        folge.vorherIndex.emplace(std::move(ki));
     }
 }

@@ -1,28 +1,14 @@
 #include "calc/versorgungsdatei.h"
 
-#include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "reference/nachschlagefehler.h"
 #include "reference/nachschlageliste.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "reference/referenzdatei.h"
 
 TVersorgungsDatei::TVersorgungsDatei(const QString &pfad)
     : m_pfad(pfad)
 {
-    if (!QFileInfo::exists(pfad))
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" wurde nicht gefunden.").arg(pfad));
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" kann nicht gelesen werden (%2).")
-                                     .arg(pfad, datei.errorString()));
-    const QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" kann nicht gelesen werden (%2).")
-                                     .arg(pfad, datei.errorString()));
-
-    const QString text = Textdatei::dekodiere(daten, Textdatei::Kodierung::Ansi);
+    const QString text = Referenzdatei::Lies(pfad);
     const qsizetype n = text.size();
     qsizetype anfang = 0;
     while (anfang < n) {

@@ -4,6 +4,7 @@
 // ein Betriebsjahr laden und wie im Programm neu rechnen.
 #include "cli/befehle.h"
 
+#include "core/formatfehler.h"
 #include "farm/betrieb.h"
 #include "reference/nachschlagefehler.h"
 #include "storage/datenbankfehler.h"
@@ -18,7 +19,8 @@ namespace Cli {
 // Datenbank, wird sie nur mit der Option BeiseiteOption() vor dem Befehl umbenannt und neu angelegt.
 std::unique_ptr<TDM> datenbankOeffnen();
 
-// Führt f aus; Datenbank- und Referenzdateifehler werden mit ihrem deutschen Text gemeldet (Rückgabe 1).
+// Führt f aus; Datenbank-, Referenzdatei- und Dateiformatfehler werden mit ihrem deutschen Text gemeldet
+// (Rückgabe 1).
 template <typename F>
 int mitFehlermeldungen(Ausgabe &aus, F f)
 {
@@ -27,6 +29,8 @@ int mitFehlermeldungen(Ausgabe &aus, F f)
     } catch (const TDatenbankFehler &e) {
         aus.err << e.Meldung() << u'\n';
     } catch (const TNachschlageFehler &e) {
+        aus.err << e.Meldung() << u'\n';
+    } catch (const TFormatFehler &e) {
         aus.err << e.Meldung() << u'\n';
     }
     return 1;

@@ -48,8 +48,8 @@ int betriebAnlegen(const QStringList &args, Cli::Ausgabe &aus)
     if (!wjVonLesen(args[1], wjVon))
         return Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + args[1]);
     const QString name = args[2].trimmed();
-    if (name.size() > 75) {
-        aus.err << QStringLiteral("Der Betriebsname darf höchstens 75 Zeichen lang sein.\n");
+    if (const QString fehler = TNeuesDuengejahr::NamePruefen(name); !fehler.isEmpty()) {
+        aus.err << fehler << u'\n';
         return 1;
     }
     return Cli::mitFehlermeldungen(aus, [&] {

@@ -45,7 +45,7 @@ int folgejahr(const QStringList &args, Cli::Ausgabe &aus)
     if (!wjVonLesen(positionen[1], wjVon))
         return Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + positionen[1]);
 
-    try {
+    return Cli::mitFehlermeldungen(aus, [&] {
         const std::unique_ptr<TDM> dmHalter = Cli::datenbankOeffnen();
         TDM &dm = *dmHalter;
         if (!dm.BetriebsJahrVorhanden(betNr, wjVon)) {
@@ -63,12 +63,7 @@ int folgejahr(const QStringList &args, Cli::Ausgabe &aus)
         }
         aus.out << zeilen(e.Meldung) << u'\n';
         return 0;
-    } catch (const TDatenbankFehler &e) {
-        aus.err << e.Meldung() << u'\n';
-    } catch (const TNachschlageFehler &e) {
-        aus.err << e.Meldung() << u'\n';
-    }
-    return 1;
+    });
 }
 
 const Cli::Anmeldung f1(QStringLiteral("folgejahr"), QStringLiteral("folgejahr NUMMER WJVON [--ersetzen]"), folgejahr);

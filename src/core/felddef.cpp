@@ -3,28 +3,31 @@
 #include "core/datenliste.h"
 #include "core/wertliste.h"
 
-int TDatenTypAllgemein::get(TFieldType typ)
+TDatenArt TDatenTypAllgemein::Art(TFieldType typ)
 {
     switch (typ) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftWideString:
     case TFieldType::ftFixedWideChar:
-        return 1;
+        return TDatenArt::Text;
+    case TFieldType::ftMemo:
+    case TFieldType::ftWideMemo:
+        return TDatenArt::Memo;
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
     case TFieldType::ftBoolean:
     case TFieldType::ftAutoInc:
     case TFieldType::ftLargeint:
-        return 2;
+        return TDatenArt::Ganz;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
     case TFieldType::ftExtended:
-        return 3;
+        return TDatenArt::Gleit;
     default:
-        return 0;
+        return TDatenArt::Sonstige;
     }
 }
 

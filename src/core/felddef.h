@@ -30,10 +30,13 @@ struct TFDFieldDef
 
 using TFDFieldDefList = std::vector<TFDFieldDef>;
 
-// Allgemeine Art eines Feldtyps: 1 Text, 2 ganze Zahl, 3 Fließkomma, 0 sonst.
+// Allgemeine Art eines Feldtyps; danach werden Werte gebunden, gelesen und gesichert.
+enum class TDatenArt { Sonstige, Text, Memo, Ganz, Gleit };
+
 struct TDatenTypAllgemein
 {
-    static int get(TFieldType typ);
+    static TDatenArt Art(TFieldType typ);
+    static bool IstText(TFieldType typ) { return Art(typ) == TDatenArt::Text || Art(typ) == TDatenArt::Memo; }
 };
 
 // Vorgabewerte nach Spaltendefinitionen.

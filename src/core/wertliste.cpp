@@ -1,6 +1,7 @@
 #include "core/wertliste.h"
 
 #include "core/formelrechner.h"
+#include "core/wertnamen.h"
 #include "core/zahltext.h"
 
 #include <algorithm>
@@ -15,6 +16,42 @@ qint64 TWert::AsInt() const
 {
     return Zahltext::runde(AsFloat());
 }
+
+namespace Wertnamen {
+
+namespace {
+TPruefung &pruefung()
+{
+    static TPruefung p;
+    return p;
+}
+} // namespace
+
+void PruefungSetzen(TPruefung p)
+{
+    pruefung() = std::move(p);
+}
+
+void Fehlt(const QString &name)
+{
+    if (pruefung() && !name.startsWith(u'_'))
+        pruefung()(name);
+}
+
+} // namespace Wertnamen
+
+namespace {
+
+// Der Wert für GetValue*: fehlt er, erfährt es die Prüfung der Wertnamen.
+const TWert *gelesen(const TWertListe &liste, const QString &name)
+{
+    const TWert *w = liste.GetWert(name);
+    if (!w)
+        Wertnamen::Fehlt(name);
+    return w;
+}
+
+} // namespace
 
 QString TWert::GetVergleichsstring() const
 {
@@ -169,43 +206,43 @@ QString TWertListe::calcTokens(const QStringList &tokens) const
 
 QString TWertListe::GetValue(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? w->Wert : QString();
 }
 
 int TWertListe::GetValueInt(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? Zahltext::intOder0(w->Wert) : 0;
 }
 
 qint64 TWertListe::GetValueInt64(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? Zahltext::int64Oder0(w->Wert) : 0;
 }
 
 int TWertListe::GetValueIntFmt(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? Zahltext::intFmtOder0(w->Wert) : 0;
 }
 
 double TWertListe::GetValueExt(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? Zahltext::floatOder0(w->Wert) : 0.0;
 }
 
 double TWertListe::GetValueExtFmt(const QString &name) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     return w ? Zahltext::floatFmtOder0(w->Wert) : 0.0;
 }
 
 QString TWertListe::GetValueFmt(const QString &name, QStringView extFmt, QStringView intFmt, QStringView strFmt) const
 {
-    const TWert *w = GetWert(name);
+    const TWert *w = gelesen(*this, name);
     if (!w)
         return QString();
     if (w->ParamTyp == u'F' || w->ParamTyp == u'I')

@@ -98,10 +98,10 @@ QString wert(const TWertListe *d, const QString &feld, const TFDFieldDefList &fe
     if (!d)
         return {};
     const int i = TDefaultFeldNamen::FindFieldDef(feld, felder);
-    const int art = i >= 0 ? TDatenTypAllgemein::get(felder[size_t(i)].Type_) : 1;
-    if (art == 2)
+    const TDatenArt art = i >= 0 ? TDatenTypAllgemein::Art(felder[size_t(i)].Type_) : TDatenArt::Text;
+    if (art == TDatenArt::Ganz)
         return QString::number(d->GetValueInt64(feld));
-    if (art == 3)
+    if (art == TDatenArt::Gleit)
         return Zahltext::format(u"%.4f", d->GetValueExt(feld));
     return d->GetValue(feld);
 }

@@ -9,6 +9,8 @@
 #include "storage/tabellenzugriff.h"
 #include "storage/transaktion.h"
 
+#include <utility>
+
 namespace {
 
 const QString LetzteBetriebNr = QStringLiteral("LetzteBetriebNr");
@@ -127,7 +129,9 @@ void TBetrieb::listeSpeichern(TDM &dm, const QString &tabelle, ListenTyp &liste)
             SetDefaultWertFelderInWertListe(w, true);
         TDefaultFeldNamen::LeerWerteSetzen(w, felder);
     }
-    TTabellenZugriff::TabelleSchreibenListe(dm.Verbindung(), tabelle, felder, liste, BetNR, WJVon);
+    // Eine einzelne Liste geht direkt an die Engine; in einer Transaktion mehrerer Listen über deren Qt-Weg.
+    TTabellenZugriff::TabelleSchreibenListe(dm.Verbindung(), tabelle, felder, liste, BetNR, WJVon,
+                                            TTabellenZugriff::SchnellsterWeg(dm.Verbindung(), felder));
 }
 
 template <auto Mitglied>
@@ -247,6 +251,15 @@ void TBetrieb::BearbeitungsstandSpeichern(TDM &dm) { ListeSpeichern(dm, TBetrieb
 void TBetrieb::ListeSpeichern(TDM &dm, TBetriebsjahrListe liste) { Liste(liste).Speichern(dm, *this); }
 void TBetrieb::ListeTauschen(TBetrieb &anderer, TBetriebsjahrListe liste) { Liste(liste).Tauschen(*this, anderer); }
 void TBetrieb::ListeKopieren(const TBetrieb &quelle, TBetriebsjahrListe liste) { Liste(liste).Kopieren(*this, quelle); }
+
+void TBetrieb::Tessaro170KgNDatenLoeschen(TDM &dm)
+{
+    // Gespeichert wird ein Stand mit leerer Liste; getauscht wird erst danach.
+    TBetrieb leer;
+    leer.CopyBetriebsInfoFrom(*this);
+    leer.Tessaro170KgNDatenSpeichern(dm);
+    ListeTauschen(leer, TBetriebsjahrListe::Tessaro170KgNDaten);
+}
 
 void TBetrieb::bearbeitungsstandSchreiben(TDM &dm)
 {

@@ -106,6 +106,9 @@ public:
     void DokuPflanzenschutzSpeichern(TDM &dm);
     void MineralDuengerEigenSpeichern(TDM &dm);
     void Tessaro170KgNDatenSpeichern(TDM &dm);
+    // Löscht die eingelesenen 170-kg-N-Zeilen in der Datenbank; aus dem Betriebsjahr verschwinden sie erst,
+    // wenn das gelungen ist.
+    void Tessaro170KgNDatenLoeschen(TDM &dm);
     void BearbeitungsstandSpeichern(TDM &dm);
 
     // Stempelt einen Datensatz mit dem Schlüssel des Betriebsjahrs (beide Werte als Text).

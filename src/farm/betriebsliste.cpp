@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 // Liegt der Beginn neu innerhalb der zwölf Monate des Düngejahrs, das am Tag beginn anfängt?
@@ -18,6 +20,44 @@ bool innerhalb(int beginn, int neu)
 }
 
 } // namespace
+
+int TNeuesDuengejahr::JahrVorschlag(const QDate &heute)
+{
+    return heute.month() < 6 ? heute.year() : heute.year() + 1;
+}
+
+int TNeuesDuengejahr::JahrMax(const QDate &heute)
+{
+    return std::max(2025, JahrVorschlag(heute));
+}
+
+QString TNeuesDuengejahr::JahrPruefen(int jahr, const QDate &heute)
+{
+    const int max = JahrMax(heute);
+    if (jahr < JahrMin || jahr > max)
+        return QStringLiteral("Düngejahr muss zwischen %1 und %2 liegen.").arg(JahrMin).arg(max);
+    return QString();
+}
+
+QString TNeuesDuengejahr::BeginnPruefen(int wjVon, const QDate &heute)
+{
+    const QDate beginn = TDatumFuncs::IntDatum2Date(wjVon);
+    if (!beginn.isValid() || beginn.day() != 1)
+        return QStringLiteral("Ein Düngejahr beginnt am Ersten eines Monats.");
+    return JahrPruefen(beginn.year(), heute);
+}
+
+QString TNeuesDuengejahr::NamePruefen(const QString &name)
+{
+    if (name.size() > NameMaxLaenge)
+        return QStringLiteral("Der Betriebsname darf höchstens %1 Zeichen lang sein.").arg(NameMaxLaenge);
+    return QString();
+}
+
+int TNeuesDuengejahr::WJVon(int jahr, int monat)
+{
+    return TDatumFuncs::Datum2IntDatum(QDate(jahr, monat, 1));
+}
 
 void TBetriebsListe::Laden(const TDM &dm)
 {
@@ -47,10 +87,12 @@ int TBetriebsListe::FindeBetrieb(qint64 betNr, int wjVon, bool wjVonKannInnerhal
     return -1;
 }
 
-QString TBetriebsListe::CheckBetriebParameter(qint64 betNr, int wjAnfang) const
+QString TBetriebsListe::CheckBetriebParameter(qint64 betNr, int wjAnfang, const QDate &heute) const
 {
     if (betNr == 0)
         return QStringLiteral("Betriebsnummer ist ungültig.");
+    if (const QString fehler = TNeuesDuengejahr::BeginnPruefen(wjAnfang, heute); !fehler.isEmpty())
+        return fehler;
     if (BetriebWJVorhanden(betNr, wjAnfang))
         return QStringLiteral("Düngejahr des Betriebes bereits vorhanden.");
     if (BetriebWJVorhanden(betNr, wjAnfang, true))

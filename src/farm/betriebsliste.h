@@ -3,7 +3,31 @@
 #include "core/mylist.h"
 #include "farm/betrieb.h"
 
+#include <QDate>
+#include <QString>
+
 class TDM;
+
+// Regeln für ein neues Betriebsjahr, gemeinsam für den Dialog "Betrieb anlegen" und kamvero-cli: das
+// Düngejahr im erlaubten Bereich, Beginn am Ersten eines Monats, der Name höchstens 75 Zeichen.
+struct TNeuesDuengejahr
+{
+    static constexpr int JahrMin = 2017;
+    static constexpr int NameMaxLaenge = 75;
+
+    // Vorgeschlagen wird vor Juni das laufende, sonst das nächste Jahr.
+    static int JahrVorschlag(const QDate &heute);
+    // Das vorgeschlagene Jahr ist immer erlaubt.
+    static int JahrMax(const QDate &heute);
+    // "Düngejahr muss zwischen %d und %d liegen." oder leer.
+    static QString JahrPruefen(int jahr, const QDate &heute);
+    // Meldung, wenn WJVON (jjjjmmtt) kein Erster eines Monats im erlaubten Bereich ist; sonst leer.
+    static QString BeginnPruefen(int wjVon, const QDate &heute);
+    // "Der Betriebsname darf höchstens 75 Zeichen lang sein." oder leer.
+    static QString NamePruefen(const QString &name);
+    // WJVON (jjjjmmtt) für den Ersten des Monats.
+    static int WJVon(int jahr, int monat);
+};
 
 // Die Liste aller Betriebsjahre mit ihren Stammdaten (die Datenlisten bleiben leer).
 class TBetriebsListe : public TMyList<TBetrieb>
@@ -20,8 +44,9 @@ public:
     {
         return FindeBetrieb(betNr, wjVon, wjVonKannInnerhalbWJSein) >= 0;
     }
-    // Meldung für ein neues Betriebsjahr; leer, wenn es angelegt werden darf.
-    QString CheckBetriebParameter(qint64 betNr, int wjAnfang) const;
+    // Meldung für ein neues Betriebsjahr (Nummer, Beginn nach TNeuesDuengejahr, vorhandene Jahre); leer,
+    // wenn es angelegt werden darf.
+    QString CheckBetriebParameter(qint64 betNr, int wjAnfang, const QDate &heute = QDate::currentDate()) const;
     // Datenübersicht je Betriebsjahr in TmpInfo.
     void SetBetriebsDatenInfo(const TDM &dm);
     void SortiereBetriebNrWJVon(bool aufsteigend = true);

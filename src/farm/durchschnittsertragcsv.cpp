@@ -1,13 +1,12 @@
 #include "farm/durchschnittsertragcsv.h"
 
+#include "core/csv.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
-#include "reference/nachschlageliste.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -24,45 +23,12 @@ Art spaltenArt(const QString &spalte)
     return Art::Text;
 }
 
-// Windows-1252: Latin-1 außer 0x80..0x9F; nicht darstellbare Zeichen werden zu '?'.
-QByteArray alsWindows1252(const QString &text)
-{
-    static const char16_t hoch[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QByteArray r;
-    r.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            r.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (hoch[i] == u)
-                b = char(0x80 + i);
-        r.append(b);
-    }
-    return r;
-}
-
-QString zelle(const QString &text)
-{
-    if (!text.contains(u';') && !text.contains(u'"'))
-        return text;
-    QString q = text;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 QString zellenText(const TDurchschnittsertragObj &e, const QString &spalte)
 {
     switch (spaltenArt(spalte)) {
     case Art::Ganz: return QString::number(e.GetValueInt(spalte));
     case Art::Gleit: return Zahltext::festkomma(e.GetValueExt(spalte), 4);
-    case Art::Text: return zelle(e.GetValue(spalte));
+    case Art::Text: return e.GetValue(spalte);
     }
     return QString();
 }
@@ -136,29 +102,22 @@ QString TDurchschnittsertragCsv::DateiFilter(bool nKulisse)
     return praefix(nKulisse) + QStringLiteral("*.csv");
 }
 
-QByteArray TDurchschnittsertragCsv::Text(const TDurchschnittsertragsListe &liste, bool nKulisse)
+QString TDurchschnittsertragCsv::Text(const TDurchschnittsertragsListe &liste, bool nKulisse)
 {
     QString text = KommentarBlock();
-    text += Ueberschriften().join(u';') + QStringLiteral("\r\n");
+    text += Csv::Zeile(Ueberschriften()) + QStringLiteral("\r\n");
     for (const TDurchschnittsertragObj *e : liste.GetErtraege(nKulisse)) {
         QStringList zellen;
         for (const QString &s : Spalten())
             zellen.append(zellenText(*e, s));
-        text += zellen.join(u';') + QStringLiteral("\r\n");
+        text += Csv::Zeile(zellen) + QStringLiteral("\r\n");
     }
-    return alsWindows1252(text);
+    return text;
 }
 
-bool TDurchschnittsertragCsv::Schreibe(const QString &pfad, const TDurchschnittsertragsListe &liste, bool nKulisse,
-                                       QString &fehler)
+void TDurchschnittsertragCsv::Schreibe(const QString &pfad, const TDurchschnittsertragsListe &liste, bool nKulisse)
 {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(Text(liste, nKulisse)) < 0 || !datei.commit()) {
-        fehler = QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?");
-        return false;
-    }
-    fehler.clear();
-    return true;
+    Textdatei::schreibe(pfad, Text(liste, nKulisse), Textdatei::Ziel::Ansi);
 }
 
 TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::Lies(const QString &pfad, bool nKulisse)
@@ -199,7 +158,7 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
     QString kopfText = zeilen[kopf];
     if (kopfText.endsWith(u'\r'))
         kopfText.chop(1);
-    const QStringList kopfZellen = TCustomNachschlageListe::ZerlegeZeile(kopfText);
+    const QStringList kopfZellen = Csv::ZerlegeZeile(kopfText);
     const QStringList &soll = Ueberschriften();
     for (int s = 0; s < soll.size(); ++s) {
         if (s >= kopfZellen.size())
@@ -215,7 +174,7 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
             zeile.chop(1);
         if (zeile.trimmed().isEmpty())
             continue;
-        const QStringList zellen = TCustomNachschlageListe::ZerlegeZeile(zeile);
+        const QStringList zellen = Csv::ZerlegeZeile(zeile);
         if (zellen.value(0).startsWith(u'*'))
             continue;
         if (zellen.size() < AnzahlSpalten)

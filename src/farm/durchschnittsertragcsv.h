@@ -36,10 +36,11 @@ public:
     // "Durchschnittserträge[ N-Kulisse]_*.csv"
     static QString DateiFilter(bool nKulisse);
 
-    // Der Dateiinhalt (Windows-1252) für die Datensätze einer Reihe.
-    static QByteArray Text(const TDurchschnittsertragsListe &liste, bool nKulisse);
-    // Schreibt die Datei; false mit Meldung, wenn das nicht geht.
-    static bool Schreibe(const QString &pfad, const TDurchschnittsertragsListe &liste, bool nKulisse, QString &fehler);
+    // Der Dateiinhalt für die Datensätze einer Reihe.
+    static QString Text(const TDurchschnittsertragsListe &liste, bool nKulisse);
+    // Schreibt die Datei in Windows-1252, ganz oder gar nicht. TFormatFehler mit "Konnte nicht speichern,
+    // Datei bereits geöffnet?" oder mit Zeile und Zeichen, das Windows-1252 nicht kennt.
+    static void Schreibe(const QString &pfad, const TDurchschnittsertragsListe &liste, bool nKulisse);
 
     // Liest eine Datei vollständig, bevor irgendetwas übernommen wird. Eine fehlende oder falsche
     // Kopfzeile und Zeilen mit zu wenigen Spalten weisen die ganze Datei ab.

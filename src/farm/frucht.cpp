@@ -1,6 +1,7 @@
 #include "farm/frucht.h"
 
 #include "core/zahltext.h"
+#include "farm/kulturregeln.h"
 #include "reference/abschlagleguminose.h"
 #include "reference/abschlagvorzwischenfrucht.h"
 #include "reference/kulturarten.h"
@@ -15,11 +16,6 @@
 #include <set>
 
 namespace {
-
-bool nummerIn(int nr, std::initializer_list<int> liste)
-{
-    return std::find(liste.begin(), liste.end(), nr) != liste.end();
-}
 
 bool null(double x)
 {
@@ -36,12 +32,12 @@ void TFrucht::SetN_Bedarf_Kulisse_Korr_kg_ha(double v)
 bool TFrucht::IstAckerbau() const { return TKulturArten::IstAckerbau(KulturArt()); }
 bool TFrucht::IstGemuese() const { return TKulturArten::IstGemueseBau(KulturArt()); }
 bool TFrucht::IstGruenland() const { return TKulturArten::IstGruenland(KulturArt()); }
-bool TFrucht::IstHerbstDuengung() const { return nummerIn(FruchtNr(), {10, 25, 142}); }
-bool TFrucht::IstImmerHerbstansaat() const { return nummerIn(FruchtNr(), {101, 106, 102, 107, 271}); }
-bool TFrucht::IstKoernerleguminose() const { return nummerIn(FruchtNr(), {15, 17, 18, 19}); }
+bool TFrucht::IstHerbstDuengung() const { return Kulturregeln::IstHerbstDuengung(FruchtNr()); }
+bool TFrucht::IstImmerHerbstansaat() const { return Kulturregeln::IstImmerHerbstansaat(FruchtNr()); }
+bool TFrucht::IstKoernerleguminose() const { return Kulturregeln::IstKoernerleguminose(FruchtNr()); }
 bool TFrucht::IstNebenKulturOhne_N_ErnterestAufnahme() const
 {
-    return nummerIn(FruchtNr(), {80, 104, 105, 106, 107, 314});
+    return Kulturregeln::IstNebenKulturOhne_N_ErnterestAufnahme(FruchtNr());
 }
 
 bool TFrucht::IstOhneErnte() const
@@ -64,7 +60,7 @@ bool TFrucht::AckerGruenlandFolgtAufAckerGruenland(const QString &kulturArt, con
 
 bool TFrucht::DauerhafterAnbauOhneUmbruch(int fruchtNr, int vorFruchtNr)
 {
-    return fruchtNr == vorFruchtNr && nummerIn(fruchtNr, {95, 313, 282});
+    return Kulturregeln::DauerhafterAnbauOhneUmbruch(fruchtNr, vorFruchtNr);
 }
 
 bool TFrucht::N_MinEingabeMoeglich() const
@@ -74,39 +70,22 @@ bool TFrucht::N_MinEingabeMoeglich() const
     if (!IstAckerbau())
         return false;
     const int nr = FruchtNr();
-    if (KulturIstAckerGras(nr) || nummerIn(nr, {85, 86, 87, 69, 104, 280}))
+    if (KulturIstAckerGras(nr) || Kulturregeln::OhneNMinEingabe(nr))
         return false;
     return !HerbstDuengung() && !AnbauNachJuni();
 }
 
 double TFrucht::N_Bedarf() const
 {
-    const double std = ErtragStd();
-    const double ertrag = Erntemenge();
-    double zuschlag = 0;
-    if (IstGemuese()) {
-        // Gemüse in Stufen von 20 % Mehr- oder Minderertrag; angefangene Stufen zählen nicht.
-        // Die kleine Zugabe hält eine genau erreichte Stufe gegen Rundungsfehler (480/400 = 1,2).
-        double stufen = 0;
-        if (!null(std)) {
-            stufen = (ertrag / std * 100.0 - 100.0) / 20.0;
-            stufen += stufen >= 0 ? 1e-9 : -1e-9;
-        }
-        const double faktor = std < ertrag ? GetValueExt(QStringLiteral("BEDARF_NZUSCHLAG"))
-                                           : -GetValueExt(QStringLiteral("BEDARF_NABSCHLAG"));
-        zuschlag = std::fabs(std::trunc(stufen)) * faktor;
-    } else {
-        // Der Abschlag steht im Katalog mit Vorzeichen und wird so angewandt.
-        const double d = std - ertrag;
-        const double faktor = d >= 0 ? GetValueExt(QStringLiteral("BEDARF_NABSCHLAG"))
-                                     : GetValueExt(QStringLiteral("BEDARF_NZUSCHLAG"));
-        zuschlag = std::fabs(d) * faktor;
-    }
-    double n = GetValueExt(QStringLiteral("BEDARF_N")) + zuschlag;
-    const double nMax = GetValueExt(QStringLiteral("BEDARF_NMAX"));
-    if (!null(nMax) && n > nMax)
-        n = nMax;
-    return n < 0 ? 0.0 : n;
+    Kulturregeln::TNBedarfWerte w;
+    w.BedarfN = GetValueExt(QStringLiteral("BEDARF_N"));
+    w.ErtragStd = ErtragStd();
+    w.Ertrag = Erntemenge();
+    w.Zuschlag = GetValueExt(QStringLiteral("BEDARF_NZUSCHLAG"));
+    w.Abschlag = GetValueExt(QStringLiteral("BEDARF_NABSCHLAG"));
+    w.Hoechstwert = GetValueExt(QStringLiteral("BEDARF_NMAX"));
+    w.Gemuese = IstGemuese();
+    return Kulturregeln::N_Bedarf(w);
 }
 
 double TFrucht::P_Bedarf() const
@@ -171,18 +150,16 @@ double TFrucht::N_Bedarf_Ueber_Unterschuss_Gesamt() const
     return N_Bedarf_Kulisse_Gesamt() - N_Bedarf_Kulisse_Gesamt_Korr();
 }
 
-void TFrucht::CheckParagraf3(bool inNKulisse, QString &ret)
+QString TFrucht::CheckParagraf3(bool inNKulisse)
 {
     const double netto = GetValueExt(QStringLiteral("N_BEDARF_NETTO"));
-    const double basis = inNKulisse ? netto * 0.8 : netto;
+    const double basis = inNKulisse ? netto * KulisseFaktor : netto;
     const double zuschlag = GetValueExt(QStringLiteral("ZU_ABSCHLAG_P3"));
-    const double grenze = std::min((basis - zuschlag) * 0.1, 15.0);
-    if (zuschlag > grenze) {
-        SetValueFloat(QStringLiteral("ZU_ABSCHLAG_P3"), grenze);
-        ret = Zahltext::format(u"N Zuschlag nach § 3 ist zu hoch, Maximalwert %.1f wurde eingesetzt.", grenze);
-    } else {
-        ret.clear();
-    }
+    const double grenze = std::min((basis - zuschlag) * Paragraf3Anteil, Paragraf3Hoechstzuschlag);
+    if (zuschlag <= grenze)
+        return QString();
+    SetValueFloat(QStringLiteral("ZU_ABSCHLAG_P3"), grenze);
+    return Zahltext::format(u"N Zuschlag nach § 3 ist zu hoch, Maximalwert %.1f wurde eingesetzt.", grenze);
 }
 
 void TFrucht::SetzeErnterestK2O(bool neu, double k2oLeicht, double k2oBesser, bool leichterBodenOderKeineProbe)
@@ -449,7 +426,7 @@ bool TFruchtListe::KorrigiereNachSchlageWerte(const TKulturNachSchlageListe *kul
     bool geaendert = false;
     for (const Korrektur &k : korrekturen) {
         const TFDFieldDef &def = felder[size_t(TDefaultFeldNamen::FindFieldDef(k.feld, felder))];
-        const bool istText = TDatenTypAllgemein::get(def.Type_) == 1;
+        const bool istText = TDatenTypAllgemein::Art(def.Type_) == TDatenArt::Text;
         for (TFrucht *f : *this) {
             if (!KorrekturNotwendig(*f, k.feld, istText, def.DefaultWennNULL))
                 continue;

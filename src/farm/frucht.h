@@ -103,8 +103,13 @@ public:
     double N_Bedarf_Kulisse_Gesamt_Korr() const;
     double N_Bedarf_Kulisse_Anteil() const;
     double N_Bedarf_Ueber_Unterschuss_Gesamt() const;
-    // Begrenzt den N-Zuschlag nach § 3; ret erhält die Meldung oder wird geleert.
-    void CheckParagraf3(bool inNKulisse, QString &ret);
+    // Im nitratbelasteten Gebiet gelten 80 % des Nettobedarfs (DüV § 13a Abs. 2 Nr. 1).
+    static constexpr double KulisseFaktor = 0.8;
+    // Zuschlag nach § 3 Abs. 3 DüV: höchstens 10 % des Bedarfs, höchstens 15 kg N/ha.
+    static constexpr double Paragraf3Anteil = 0.1;
+    static constexpr double Paragraf3Hoechstzuschlag = 15.0;
+    // Begrenzt den N-Zuschlag nach § 3; liefert die Meldung, wenn er gekürzt wurde, sonst leer.
+    QString CheckParagraf3(bool inNKulisse);
 
     // Regeln bei der Übernahme von Eingaben des Kulturformulars
     // K2O aus Ernteresten: leichter Boden (oder keine Probe) den Wert für leichte Böden, sonst den übrigen.

@@ -5,6 +5,8 @@
 #include "farm/bodenprobe.h"
 #include "farm/vorfrucht.h"
 #include "farm/vorjahresduenger.h"
+#include "storage/datenmodul.h"
+#include "storage/transaktion.h"
 
 #include <cmath>
 
@@ -209,15 +211,23 @@ void TNKulisseKorrektur::Speichern(TBetrieb &betrieb, TDM &dm)
 {
     if (!m_geaendert)
         return;
-    betrieb.Fruechte.Clear();
-    betrieb.Fruechte.CopyFrom(m_kulturen);
-    betrieb.FruechteSpeichern(dm);
-    betrieb.Schlaege.Clear();
-    betrieb.Schlaege.CopyFrom(m_schlaege);
-    betrieb.SchlaegeSpeichern(dm);
-    if (m_einhaltung != betrieb.Einhaltung_160_80_Durch_Anwender) {
-        betrieb.Einhaltung_160_80_Durch_Anwender = m_einhaltung;
-        betrieb.BetriebStammdatenSpeichern(dm);
-    }
+    // Gespeichert wird ein Stand mit Kopien der Arbeitslisten, in einer Transaktion. Das Betriebsjahr
+    // übernimmt die Listen erst nach dem Commit; scheitert das Speichern, bleibt es, wie es war, und die
+    // Korrekturansicht behält ihre Eingaben.
+    TBetrieb stand;
+    static_cast<TBetriebsStammdaten &>(stand) = betrieb;
+    stand.Einhaltung_160_80_Durch_Anwender = m_einhaltung;
+    stand.Fruechte.CopyFrom(m_kulturen);
+    stand.Schlaege.CopyFrom(m_schlaege);
+    TTransaktion transaktion(dm.Verbindung());
+    stand.FruechteSpeichern(dm);
+    stand.SchlaegeSpeichern(dm);
+    if (m_einhaltung != betrieb.Einhaltung_160_80_Durch_Anwender)
+        stand.BetriebStammdatenSpeichern(dm);
+    transaktion.Commit();
+
+    betrieb.ListeTauschen(stand, TBetriebsjahrListe::Fruechte);
+    betrieb.ListeTauschen(stand, TBetriebsjahrListe::Schlaege);
+    betrieb.Einhaltung_160_80_Durch_Anwender = m_einhaltung;
     m_geaendert = false;
 }

@@ -28,7 +28,11 @@ const QString &schluesselSql()
 QString TKennwert::Rechne(const QSqlDatabase &Connection, const TWertListe &ParamList) const
 {
     const TNurLeseAbfrage::TErgebnis e = TNurLeseAbfrage::Ausfuehren(
-        Connection, Abfrage, [&ParamList](const QString &name) { return ParamList.GetValue(name); }, 2);
+        Connection, Abfrage, [&ParamList](const QString &name) {
+            // Ein Parameter, den die Liste nicht hat, ist leerer Text.
+            const TWert *w = ParamList.GetWert(name);
+            return w ? w->Wert : QString();
+        }, 2);
     return e.Zeilen == 1 ? e.ErstesFeld : QString();
 }
 

@@ -1,9 +1,10 @@
 #include "reference/nachschlageliste.h"
 
-#include "core/textdatei.h"
+#include "core/csv.h"
 #include "core/zahltext.h"
 #include "reference/nachschlagedatei.h"
 #include "reference/nachschlagefehler.h"
+#include "reference/referenzdatei.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,42 +97,7 @@ void TCustomNachschlageListe::UebernehmeDaten(int Zeile, TWertListe &Ziel,
 
 QStringList TCustomNachschlageListe::ZerlegeZeile(QStringView zeile)
 {
-    QStringList felder;
-    const qsizetype n = zeile.size();
-    qsizetype i = 0;
-    while (true) {
-        QString feld;
-        if (i < n && zeile[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (zeile[i] == u'"') {
-                    if (i + 1 < n && zeile[i + 1] == u'"') {
-                        feld.append(u'"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i; // schließendes Anführungszeichen
-                    break;
-                }
-                feld.append(zeile[i++]);
-            }
-            // Was nach dem schließenden Zeichen bis zum Trenner steht, gehört noch zum Feld.
-            const qsizetype ende = zeile.indexOf(u';', i);
-            const qsizetype bis = ende < 0 ? n : ende;
-            feld.append(zeile.mid(i, bis - i));
-            i = bis;
-        } else {
-            const qsizetype ende = zeile.indexOf(u';', i);
-            const qsizetype bis = ende < 0 ? n : ende;
-            feld = zeile.mid(i, bis - i).toString();
-            i = bis;
-        }
-        felder.append(std::move(feld));
-        if (i >= n)
-            break;
-        ++i; // ";" überspringen; steht er am Ende, folgt noch ein leeres Feld
-    }
-    return felder;
+    return Csv::ZerlegeZeile(zeile);
 }
 
 bool TCustomNachschlageListe::IstGanzeZahl(QStringView text)
@@ -178,18 +144,9 @@ void TCustomNachschlageListe::liesText(const QString &text, const TLeseregeln &r
 
 void TCustomNachschlageListe::lies(const QString &pfad, const TLeseregeln &regeln)
 {
-    QFile datei(pfad);
-    if (!QFileInfo::exists(pfad))
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" wurde nicht gefunden.").arg(pfad));
-    if (!datei.open(QIODevice::ReadOnly))
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" kann nicht gelesen werden (%2).")
-                                     .arg(pfad, datei.errorString()));
-    const QByteArray daten = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        throw TNachschlageFehler(QStringLiteral("Die Referenzdatei \"%1\" kann nicht gelesen werden (%2).")
-                                     .arg(pfad, datei.errorString()));
+    const QString text = Referenzdatei::Lies(pfad);
     m_dateiname = pfad;
-    liesText(Textdatei::dekodiere(daten, Textdatei::Kodierung::Ansi), regeln);
+    liesText(text, regeln);
 }
 
 void TCustomNachschlageListe::liesVersioniert(const QString &pfad, const QString &version,

@@ -57,8 +57,7 @@ public:
                          const QStringList &ZielSchluesselListe, const QString &DatenTypen) const;
     void UebernehmeDaten(int Zeile, TWertListe &Ziel, std::span<const TSpaltenZuordnung> zuordnung) const;
 
-    // Zerlegt eine Zeile streng an jedem ";"; ein Feld, das mit '"' beginnt, ist bis zum
-    // schließenden '"' gequotet ("" steht für ein '"'). Ein ";" am Ende ergibt ein leeres Feld.
+    // Zerlegt eine Zeile streng an jedem ";" (Csv::ZerlegeZeile); ein ";" am Ende ergibt ein leeres Feld.
     static QStringList ZerlegeZeile(QStringView zeile);
     // Übernahmetext eines Felds: vorn und hinten ohne Leer- und Steuerzeichen, höchstens 75 Zeichen.
     static QString UebernahmeText(const QString &feld);

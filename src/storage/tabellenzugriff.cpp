@@ -2,9 +2,9 @@
 
 #include "core/zahltext.h"
 #include "storage/datenbankfehler.h"
-#include "storage/firebird.h"
 #include "storage/tabellendefinitionen.h"
 #include "storage/transaktion.h"
+#include "storage/zeilenschreiber.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -49,8 +49,8 @@ double deutscheZahl(QStringView text)
     return fehler == std::errc() && ende == puffer + n ? d : Zahltext::floatFmtOder0(text);
 }
 
-// Wie eine Spalte gebunden oder gelesen wird.
-enum class Art { Text, Memo, Ganz, Gleit };
+// Wie eine Spalte gebunden oder gelesen wird (Sonstige kommt hier nicht vor: sie wird Text).
+using Art = TDatenArt;
 
 struct Spalte
 {
@@ -60,12 +60,8 @@ struct Spalte
 
 Art artAusDefinition(const TFDFieldDef &f)
 {
-    switch (TDatenTypAllgemein::get(f.Type_)) {
-    case 2: return Art::Ganz;
-    case 3: return Art::Gleit;
-    case 1: return Art::Text;
-    default: return f.Type_ == TFieldType::ftMemo || f.Type_ == TFieldType::ftWideMemo ? Art::Memo : Art::Text;
-    }
+    const Art art = TDatenTypAllgemein::Art(f.Type_);
+    return art == Art::Sonstige ? Art::Text : art;
 }
 
 const TFDFieldDefList &schemaFelder(const QString &tabelle)
@@ -143,6 +139,7 @@ QVariant bindWert(const TWert *w, const Spalte &s, const QString &tabelle)
 {
     const bool text = w && w->ParamTyp == u'S';
     switch (s.art) {
+    case Art::Sonstige:
     case Art::Text:
     case Art::Memo:
         if (text)
@@ -162,16 +159,6 @@ void pruefe(bool ok, const QSqlQuery &q, const QString &was)
 {
     if (!ok)
         throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
-}
-
-void zeilenLoeschen(QSqlDatabase &db, const QString &tabelle, qint64 betNr, int wjVon)
-{
-    QSqlQuery q(db);
-    pruefe(q.prepare(QStringLiteral("delete from ") + tabelle + QStringLiteral(" where BETRIEBSNUMMER = ? and WJVON = ?")),
-           q, QStringLiteral("Tabelle %1 konnte nicht geleert werden").arg(tabelle));
-    q.addBindValue(TTabellenZugriff::BetNrText(betNr));
-    q.addBindValue(wjVon);
-    pruefe(q.exec(), q, QStringLiteral("Tabelle %1 konnte nicht geleert werden").arg(tabelle));
 }
 
 const TWert *wertZuSpalte(const TWertListe &w, int index, const QString &name)
@@ -228,7 +215,7 @@ void TTabellenZugriff::TabelleLesen(QSqlDatabase db, const QString &tabelle, con
         if (felder && size_t(i) < felder->size() && !(*felder)[size_t(i)].DefaultWennNULL.isEmpty()) {
             const TFDFieldDef &d = (*felder)[size_t(i)];
             s.hatVorgabe = true;
-            s.vorgabe = TDatenTypAllgemein::get(d.Type_) == 1 ? d.DefaultWennNULL
+            s.vorgabe = TDatenTypAllgemein::Art(d.Type_) == TDatenArt::Text ? d.DefaultWennNULL
                                                                 : Zahltext::festkomma(Zahltext::invariantOder0(d.DefaultWennNULL), 8);
         }
         const QChar typ = s.art == Art::Text || s.art == Art::Memo ? QChar(u'S') : QChar(u'F');
@@ -251,6 +238,7 @@ void TTabellenZugriff::TabelleLesen(QSqlDatabase db, const QString &tabelle, con
                     text = s.vorgabe;
             } else {
                 switch (s.art) {
+                case Art::Sonstige:
                 case Art::Text: text = v.toString(); break;
                 case Art::Memo: text = QString::fromUtf8(v.toByteArray()); break;
                 case Art::Ganz: text = QString::number(v.toLongLong()); break;
@@ -272,71 +260,58 @@ void TTabellenZugriff::TabelleLesen(QSqlDatabase db, const QString &tabelle, con
 }
 
 void TTabellenZugriff::TabelleSchreiben(QSqlDatabase db, const QString &tabelle, const TFDFieldDefList &felder,
-                                        int anzahl, const Datensatz &datensatz, qint64 betNr, int wjVon)
+                                        int anzahl, const Datensatz &datensatz, qint64 betNr, int wjVon, TSchreibweg weg)
 {
     const std::vector<Spalte> spalten = schreibSpalten(tabelle, felder);
-    const QString fehler = QStringLiteral("Tabelle %1 konnte nicht gespeichert werden").arg(tabelle);
     const int n = int(spalten.size());
-
-    // Schneller Weg an Qt vorbei, wenn die Verbindung ihn zulässt: gleiche Anweisungen, gleiche Werte.
-    if (TFirebird::TDirektSchreiben::Moeglich(db)) {
-        TFirebird::TDirektSchreiben direkt(db, fehler);
-        if (direkt.Vorbereiten(einfuegeText(tabelle, spalten))) {
-            direkt.Ausfuehren(QStringLiteral("delete from ") + tabelle + QStringLiteral(" where BETRIEBSNUMMER = ? and WJVON = ?"),
-                              {BetNrText(betNr), wjVon});
-            for (int r = 0; r < anzahl; ++r) {
-                const TWertListe *w = datensatz(r);
-                if (!w || w->Count() <= 2)
-                    continue;
-                for (int c = 0; c < n; ++c) {
-                    const Spalte &s = spalten[size_t(c)];
-                    direkt.Binden(c, bindWert(wertZuSpalte(*w, c, s.name), s, tabelle));
-                }
-                direkt.Ausfuehren();
-            }
-            direkt.Commit();
-            return;
-        }
-    }
-
-    TTransaktion transaktion(db);
-    zeilenLoeschen(db, tabelle, betNr, wjVon);
-    QSqlQuery einfuegen(db);
-    pruefe(einfuegen.prepare(einfuegeText(tabelle, spalten)), einfuegen, fehler);
+    const std::unique_ptr<TZeilenSchreiber> schreiber =
+        TZeilenSchreiber::Oeffnen(db, weg, QStringLiteral("Tabelle %1 konnte nicht gespeichert werden").arg(tabelle));
+    schreiber->Vorbereiten(einfuegeText(tabelle, spalten));
+    schreiber->ZeilenLoeschen(tabelle, betNr, wjVon);
     for (int r = 0; r < anzahl; ++r) {
         const TWertListe *w = datensatz(r);
-        if (!w || w->Count() <= 2)
+        if (!w || w->Count() <= SchluesselWerte)
             continue;
         for (int c = 0; c < n; ++c) {
             const Spalte &s = spalten[size_t(c)];
-            einfuegen.bindValue(c, bindWert(wertZuSpalte(*w, c, s.name), s, tabelle));
+            schreiber->Binden(c, bindWert(wertZuSpalte(*w, c, s.name), s, tabelle));
         }
-        pruefe(einfuegen.exec(), einfuegen, fehler);
+        schreiber->Ausfuehren();
     }
-    einfuegen.finish();
-    transaktion.Commit();
+    schreiber->Commit();
+}
+
+TSchreibweg TTabellenZugriff::SchnellsterWeg(const QSqlDatabase &db, const TFDFieldDefList &felder)
+{
+    // Innerhalb eines Wächters gehört das Schreiben in dessen Transaktion; Memospalten kann nur Qt binden.
+    if (!TZeilenSchreiber::DirektMoeglich(db))
+        return TSchreibweg::Qt;
+    for (const TFDFieldDef &f : felder)
+        if (TDatenTypAllgemein::Art(f.Type_) == TDatenArt::Memo)
+            return TSchreibweg::Qt;
+    return TSchreibweg::Direkt;
 }
 
 void TTabellenZugriff::TabelleSchreiben(QSqlDatabase db, const QString &tabelle, const TFDFieldDefList &felder,
-                                        const TDatenListe &liste, qint64 betNr, int wjVon)
+                                        const TDatenListe &liste, qint64 betNr, int wjVon, TSchreibweg weg)
 {
     TabelleSchreiben(db, tabelle, felder, liste.Count(),
-                     [&liste](int i) -> const TWertListe * { return liste.getWertListe(i); }, betNr, wjVon);
+                     [&liste](int i) -> const TWertListe * { return liste.getWertListe(i); }, betNr, wjVon, weg);
 }
 
 void TTabellenZugriff::TabelleSchreibenNachWertnamen(QSqlDatabase db, const QString &tabelle, qint64 betNr, int wjVon,
                                                      const TDatenListe &liste)
 {
     const TFDFieldDefList &schema = schemaFelder(tabelle);
-    const QString fehler = QStringLiteral("Tabelle %1 konnte nicht gespeichert werden").arg(tabelle);
-    TTransaktion transaktion(db);
-    zeilenLoeschen(db, tabelle, betNr, wjVon);
-    QSqlQuery einfuegen(db);
+    // Die Spalten wechseln mit den Datensätzen; das geht nur über Qt.
+    const std::unique_ptr<TZeilenSchreiber> schreiber =
+        TZeilenSchreiber::Oeffnen(db, TSchreibweg::Qt, QStringLiteral("Tabelle %1 konnte nicht gespeichert werden").arg(tabelle));
+    schreiber->ZeilenLoeschen(tabelle, betNr, wjVon);
     QString vorbereitet;
     std::vector<Spalte> spalten;
     for (int r = 0; r < liste.Count(); ++r) {
         const TWertListe *w = liste.getWertListe(r);
-        if (!w || w->Count() <= 2)
+        if (!w || w->Count() <= SchluesselWerte)
             continue;
         std::vector<Spalte> diese;
         for (const TWert &v : w->Werte()) {
@@ -349,14 +324,13 @@ void TTabellenZugriff::TabelleSchreibenNachWertnamen(QSqlDatabase db, const QStr
         }
         const QString text = einfuegeText(tabelle, diese);
         if (text != vorbereitet) {
-            pruefe(einfuegen.prepare(text), einfuegen, fehler);
+            schreiber->Vorbereiten(text);
             vorbereitet = text;
             spalten = std::move(diese);
         }
         for (int c = 0; c < int(spalten.size()); ++c)
-            einfuegen.bindValue(c, bindWert(w->GetWert(spalten[size_t(c)].name), spalten[size_t(c)], tabelle));
-        pruefe(einfuegen.exec(), einfuegen, fehler);
+            schreiber->Binden(c, bindWert(w->GetWert(spalten[size_t(c)].name), spalten[size_t(c)], tabelle));
+        schreiber->Ausfuehren();
     }
-    einfuegen.finish();
-    transaktion.Commit();
+    schreiber->Commit();
 }

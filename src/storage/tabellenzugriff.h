@@ -3,6 +3,7 @@
 #include "core/datenliste.h"
 #include "core/felddef.h"
 #include "core/wertliste.h"
+#include "storage/zeilenschreiber.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -12,7 +13,8 @@
 // Lesen und Schreiben einer Betriebsjahrstabelle nach ihren Spaltendefinitionen.
 // Tabellen- und Spaltennamen kommen nur aus dem festen Schema; jeder Wert wird als Parameter
 // gebunden. Schreiben löscht die Zeilen des Betriebsjahrs und fügt die Datensätze mit einer
-// vorbereiteten Anweisung ein, alles in einer Transaktion: scheitert es, bleiben die alten Zeilen.
+// vorbereiteten Anweisung ein (TZeilenSchreiber, auf dem Weg, den der Aufrufer wählt), alles in einer
+// Transaktion: scheitert es, bleiben die alten Zeilen.
 class TTabellenZugriff
 {
 public:
@@ -33,18 +35,25 @@ public:
         TabelleLesen(db, tabelle, felder, betNr, wjVon, [&ziel]() -> TWertListe & { return *ziel.Anfuegen(); });
     }
 
-    // Schreibt anzahl Datensätze; Datensätze mit höchstens zwei Werten tragen keine Daten und entfallen.
+    // Ein Datensatz mit höchstens so vielen Werten (den Schlüsseln) trägt keine Daten und entfällt.
+    static constexpr int SchluesselWerte = 2;
+
+    // Schreibt anzahl Datensätze auf dem gewählten Weg, in einer Transaktion.
     static void TabelleSchreiben(QSqlDatabase db, const QString &tabelle, const TFDFieldDefList &felder,
-                                 int anzahl, const Datensatz &datensatz, qint64 betNr, int wjVon);
+                                 int anzahl, const Datensatz &datensatz, qint64 betNr, int wjVon,
+                                 TSchreibweg weg = TSchreibweg::Qt);
     template <typename Liste>
     static void TabelleSchreibenListe(QSqlDatabase db, const QString &tabelle, const TFDFieldDefList &felder,
-                                      const Liste &liste, qint64 betNr, int wjVon)
+                                      const Liste &liste, qint64 betNr, int wjVon, TSchreibweg weg = TSchreibweg::Qt)
     {
         TabelleSchreiben(db, tabelle, felder, liste.Count(),
-                         [&liste](int i) -> const TWertListe * { return liste.Items(i); }, betNr, wjVon);
+                         [&liste](int i) -> const TWertListe * { return liste.Items(i); }, betNr, wjVon, weg);
     }
     static void TabelleSchreiben(QSqlDatabase db, const QString &tabelle, const TFDFieldDefList &felder,
-                                 const TDatenListe &liste, qint64 betNr, int wjVon);
+                                 const TDatenListe &liste, qint64 betNr, int wjVon, TSchreibweg weg = TSchreibweg::Qt);
+    // Der schnellste Weg für diese Spalten jetzt: Direkt, wenn kein Wächter offen ist, die Verbindung ihn
+    // zulässt und keine Memospalte dabei ist; sonst Qt.
+    static TSchreibweg SchnellsterWeg(const QSqlDatabase &db, const TFDFieldDefList &felder);
 
     // Wie TabelleSchreiben, die Spalten sind aber die Wertnamen jedes Datensatzes (Bearbeitungsstand).
     // Flüchtige Werte (Name beginnt mit "_") entfallen; ein Name, den die Tabelle nicht hat, ist ein Fehler.

@@ -27,11 +27,6 @@
 namespace {
 constexpr int RolleBetNr = Qt::UserRole;
 constexpr int RolleWJ = Qt::UserRole + 1;
-
-QString fehlerText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
 } // namespace
 
 // --- Neuer Betrieb --------------------------------------------------------------------------
@@ -51,7 +46,7 @@ TBetriebAnlegenDialog::TBetriebAnlegenDialog(QWidget *parent)
     m_betNr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,12}")), m_betNr));
     m_betNr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     formular->addRow(QStringLiteral("Betriebsnummer :"), m_betNr);
-    m_name->setMaxLength(75);
+    m_name->setMaxLength(TNeuesDuengejahr::NameMaxLaenge);
     formular->addRow(QStringLiteral("Betriebsname :"), m_name);
     for (int m = 1; m <= 12; ++m)
         m_monat->addItem(Zahltext::format(u"%.2d", m));
@@ -77,12 +72,8 @@ TBetriebAnlegenDialog::TBetriebAnlegenDialog(QWidget *parent)
 
     // Ein Jahr bis 30 wird um 2000 ergänzt (das Jahresfeld tut es); erlaubt sind die Düngejahre im Bereich.
     m_jahr->SetPruefung([](TNumEdit &f) {
-        const int jahr = f.ValueInt();
-        const int max = JahrMax(QDate::currentDate());
-        if (jahr < JahrMin() || jahr > max)
-            return TFeldPruefung::MitMeldung(
-                Zahltext::format(u"Düngejahr muss zwischen %d und %d liegen.", QVariantList{JahrMin(), max}));
-        return TFeldPruefung::Ok();
+        const QString fehler = TNeuesDuengejahr::JahrPruefen(f.ValueInt(), QDate::currentDate());
+        return fehler.isEmpty() ? TFeldPruefung::Ok() : TFeldPruefung::MitMeldung(fehler);
     });
     connect(m_betNr, &QLineEdit::editingFinished, this, &TBetriebAnlegenDialog::BetNrFormatieren);
     connect(m_monat, &QComboBox::currentIndexChanged, this, &TBetriebAnlegenDialog::EndeAktualisieren);
@@ -91,22 +82,11 @@ TBetriebAnlegenDialog::TBetriebAnlegenDialog(QWidget *parent)
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TBetriebAnlegenDialog::JahrVorschlag(const QDate &heute)
-{
-    return heute.month() < 6 ? heute.year() : heute.year() + 1;
-}
-
-int TBetriebAnlegenDialog::JahrMax(const QDate &heute)
-{
-    // Das Düngejahr, das das Programm zum Anlegen vorschlägt, muss immer erlaubt sein.
-    return std::max(2025, JahrVorschlag(heute));
-}
-
 void TBetriebAnlegenDialog::Vorbelegen(const QDate &heute)
 {
     m_betNr->clear();
     m_name->clear();
-    m_jahr->SetValue(JahrVorschlag(heute));
+    m_jahr->SetValue(TNeuesDuengejahr::JahrVorschlag(heute));
     m_monat->setCurrentIndex(0);
     EndeAktualisieren();
 }
@@ -123,7 +103,7 @@ QString TBetriebAnlegenDialog::BetName() const
 
 int TBetriebAnlegenDialog::WJVon() const
 {
-    return m_jahr->ValueInt() * 10000 + (m_monat->currentIndex() + 1) * 100 + 1;
+    return TNeuesDuengejahr::WJVon(m_jahr->ValueInt(), m_monat->currentIndex() + 1);
 }
 
 QString TBetriebAnlegenDialog::AnfangText() const
@@ -327,12 +307,8 @@ void TFmBetriebsverwaltung::BtBetriebAnlegenClick()
     neu->BetNR = m_anlegen->BetNr();
     neu->BetName = m_anlegen->BetName();
     neu->WJVon = m_anlegen->WJVon();
-    try {
-        neu->BetriebAnlegen(m_dm);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
+    if (!Meldung::Versuche([&] { neu->BetriebAnlegen(m_dm); }))
         return;
-    }
     m_aktBetNr = neu->BetNR;
     m_aktWJ = neu->WJVon;
     m_liste.Add(std::move(neu));
@@ -343,11 +319,7 @@ void TFmBetriebsverwaltung::BtBetriebAnlegenClick()
 void TFmBetriebsverwaltung::listeNeuLaden()
 {
     m_liste.Clear();
-    try {
-        m_liste.Laden(m_dm);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    Meldung::Versuche([&] { m_liste.Laden(m_dm); });
     BaumAufbauen();
 }
 
@@ -367,12 +339,10 @@ void TFmBetriebsverwaltung::BtBetriebeLoeschenClick()
         return;
     if (!Meldung::Frage(QStringLiteral("Betrieb(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n")), false))
         return;
-    try {
+    Meldung::Versuche([&] {
         for (qint64 nr : nummern)
             m_dm.BetriebLoeschen(nr);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
     listeNeuLaden();
 }
 
@@ -395,12 +365,10 @@ void TFmBetriebsverwaltung::BtDuengejahreLoeschenClick()
     if (!Meldung::Frage(QStringLiteral("Düngejahr(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n")),
                         false))
         return;
-    try {
+    Meldung::Versuche([&] {
         for (const auto &[nr, wj] : jahre)
             m_dm.BetriebsJahrLoeschen(nr, wj);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
     listeNeuLaden();
 }
 
@@ -415,11 +383,11 @@ void TFmBetriebsverwaltung::BtFolgejahrAnlegenClick()
         return;
     }
     TFolgejahrAnlegen::TErgebnis ergebnis;
-    try {
+    const bool ok = Meldung::Versuche([&] {
         ergebnis = TFolgejahrAnlegen::Ausfuehren(m_dm, m_liste, betNrVon(i), wjVon(i),
                                                  [](const QString &frage) { return Meldung::Frage(frage, false); });
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
+    });
+    if (!ok) {
         listeNeuLaden();
         return;
     }
@@ -437,12 +405,8 @@ void TFmBetriebsverwaltung::BtFolgejahrAnlegenClick()
 void TFmBetriebsverwaltung::BtBeispielbetriebAnlegenClick()
 {
     TBeispielbetriebErgebnis ergebnis;
-    try {
-        ergebnis = TBeispielbetrieb::Anlegen(m_dm);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
+    if (!Meldung::Versuche([&] { ergebnis = TBeispielbetrieb::Anlegen(m_dm); }))
         return;
-    }
     // Neu oder schon vorhanden: das Betriebsjahr vorwählen, damit "Zum Betrieb wechseln" es öffnet.
     m_aktBetNr = ergebnis.BetNr;
     m_aktWJ = ergebnis.WJVon;

@@ -33,11 +33,6 @@ public:
     QString AnfangText() const;
     QString EndeText() const;
 
-    // Jahresvorschlag für heute und der erlaubte Bereich der Düngejahre.
-    static int JahrVorschlag(const QDate &heute);
-    static int JahrMin() { return 2017; }
-    static int JahrMax(const QDate &heute);
-
     QLineEdit *BetNrFeld() const { return m_betNr; }
     QLineEdit *NameFeld() const { return m_name; }
     QComboBox *MonatFeld() const { return m_monat; }

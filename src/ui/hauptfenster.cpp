@@ -50,13 +50,6 @@
 
 #include <exception>
 
-namespace {
-QString fehlerText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-} // namespace
-
 // Alt allein hebt die Menüleiste hervor (Tastaturbedienung wie unter Windows), in jedem Qt-Stil.
 class TMenueTastenStil : public QProxyStyle
 {
@@ -225,7 +218,7 @@ bool TFmMain::Starten()
         m_recalcBaum = false;
         BaumAufbauen();
     } catch (const std::exception &e) {
-        Meldung::Fehler(TProgramm::StartFehlerText(startFehler(fehlerText(e))));
+        Meldung::Fehler(TProgramm::StartFehlerText(startFehler(Meldung::Fehlertext(e))));
         return false;
     } catch (...) {
         Meldung::Fehler(TProgramm::StartFehlerText(QStringLiteral("Unbekannter Fehler.")));
@@ -493,23 +486,14 @@ void TFmMain::NavigationsNachricht(int code)
         if (ziel >= 0 && ziel < m_baum->Modell()->Baum().Anzahl())
             m_baum->PositionWaehlen(ziel);
     }
-    if (b && DM()) {
-        try {
-            b->BearbeitungsstandSpeichern(*DM());
-        } catch (const std::exception &e) {
-            Meldung::Fehler(fehlerText(e));
-        }
-    }
+    if (b && DM())
+        Meldung::Versuche([&] { b->BearbeitungsstandSpeichern(*DM()); });
 }
 
 void TFmMain::AktBetriebSetzen(std::unique_ptr<TBetrieb> neu)
 {
-    try {
-        m_programm->AktBetriebSetzen(std::move(neu));
-    } catch (const std::exception &e) {
-        // Das Merken in PROGINFO ist gescheitert; das Betriebsjahr ist trotzdem aktiv.
-        Meldung::Fehler(fehlerText(e));
-    }
+    // Scheitert das Merken in PROGINFO, ist das Betriebsjahr trotzdem aktiv.
+    Meldung::Versuche([&] { m_programm->AktBetriebSetzen(std::move(neu)); });
     BaumAufbauen();
 }
 
@@ -536,11 +520,9 @@ void TFmMain::MiBetriebsverwaltungClick()
         return;
     const TBetrieb *alt = AktBetrieb();
     std::unique_ptr<TBetrieb> neu;
-    try {
+    Meldung::Versuche([&] {
         neu = TFmBetriebsverwaltung::Ausfuehren(this, *DM(), alt ? alt->WJVon : 0, alt ? alt->BetNR : 0);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
     const bool gewaehlt = neu != nullptr;
     AktBetriebSetzen(std::move(neu));
     if (gewaehlt && AktBetrieb()) {
@@ -576,13 +558,8 @@ void TFmMain::MiTessaroDatenLoeschenClick()
     TBetrieb *b = AktBetrieb();
     if (!b || !DM() || !FormularSchliessen())
         return;
-    try {
-        b->Tessaro170KgNDaten.Clear();
-        b->Tessaro170KgNDatenSpeichern(*DM());
+    if (Meldung::Versuche([&] { b->Tessaro170KgNDatenLoeschen(*DM()); }))
         Meldung::Info(QStringLiteral("ORVA 170 kg N Export Daten aus Tessaro gelöscht."));
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
 }
 
 void TFmMain::MiSichernClick(bool gesamtSicherung)
@@ -596,19 +573,17 @@ void TFmMain::MiSichernClick(bool gesamtSicherung)
     if (ziel.isEmpty())
         return;
     TVelmoraPfade::SetLastBackupDir(ziel);
-    try {
+    Meldung::Versuche([&] {
         TVelmoraSicherung sicherung(*DM());
         Meldung::Info(TVelmoraSicherung::Meldung(sicherung.SicherungErstellen(*b, ziel, gesamtSicherung)));
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
 }
 
 void TFmMain::MiAlleSichernClick()
 {
     if (!FormularSchliessen() || !DM())
         return;
-    try {
+    Meldung::Versuche([&] {
         const int anzahl = int(DM()->BetriebsListeErstellen().size());
         if (anzahl == 0)
             return;
@@ -628,9 +603,7 @@ void TFmMain::MiAlleSichernClick()
             });
         warten.Close();
         Meldung::Text(Sicherungstexte::ProtokollTitel(), protokoll.Meldung(), protokoll.Text);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
 }
 
 void TFmMain::MiSicherungEinlesenClick()
@@ -651,7 +624,7 @@ void TFmMain::MiSicherungEinlesenClick()
         einlesen.SetzeAktBetrieb(m_programm->AktBetriebHalter());
         text = einlesen.Einlesen(dateien);
     } catch (const std::exception &e) {
-        text = fehlerText(e);
+        text = Meldung::Fehlertext(e);
     }
     // Das aktuelle Betriebsjahr kann neu geladen oder verschwunden sein.
     BaumAufbauen();
@@ -662,27 +635,21 @@ void TFmMain::MiHashenDbClick()
 {
     if (!m_entwickler)
         return;
-    try {
-        TDM::HasheDBUpdates();
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    Meldung::Versuche([] { TDM::HasheDBUpdates(); });
 }
 
 void TFmMain::BeispielbetriebOeffnen()
 {
     if (!FormularSchliessen() || !DM())
         return;
-    try {
+    Meldung::Versuche([&] {
         const TBeispielbetriebErgebnis ergebnis = TBeispielbetrieb::Anlegen(*DM());
         std::unique_ptr<TBetrieb> b = TBetrieb::BetriebLaden(*DM(), ergebnis.BetNr, ergebnis.WJVon);
         if (b)
             TBedarfswerte::RechneBedarfswerteNeu(*b, *DM());
         AktBetriebSetzen(std::move(b));
         Meldung::Info(ergebnis.Meldung);
-    } catch (const std::exception &e) {
-        Meldung::Fehler(fehlerText(e));
-    }
+    });
 }
 
 QString TFmMain::startFehler(const QString &grund) const

@@ -218,6 +218,11 @@ bool Frage(const QString &text, bool standardJa)
 void Info(const QString &text) { Dienst().Nachricht(text, TMeldungsArt::Information, KnopfOK, KnopfOK); }
 void Warnung(const QString &text) { Dienst().Nachricht(text, TMeldungsArt::Warnung, KnopfOK, KnopfOK); }
 void Fehler(const QString &text) { Dienst().Nachricht(text, TMeldungsArt::Fehler, KnopfOK, KnopfOK); }
+QString Fehlertext(const std::exception &e)
+{
+    // Die Ausnahmen der Bibliotheken tragen ihre Meldung als UTF-8 in what().
+    return QString::fromUtf8(e.what());
+}
 void Text(const QString &titel, const QString &ueberschrift, const QString &text)
 {
     Dienst().TextDialog(titel, ueberschrift, text);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 class QDialog;
 class QWidget;
 
@@ -82,6 +84,20 @@ bool Frage(const QString &text, bool standardJa = true);
 void Info(const QString &text);
 void Warnung(const QString &text);
 void Fehler(const QString &text);
+// Die deutsche Meldung einer Ausnahme der Bibliotheken (Datenbank, Referenzdatei, Dateiformat).
+QString Fehlertext(const std::exception &e);
+// Führt f aus; wirft es, wird die Meldung der Ausnahme als Fehler gezeigt. true, wenn f durchlief.
+template <typename F>
+bool Versuche(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception &e) {
+        Fehler(Fehlertext(e));
+    }
+    return false;
+}
 void Text(const QString &titel, const QString &ueberschrift, const QString &text);
 void Piep();
 

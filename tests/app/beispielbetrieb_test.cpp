@@ -2,7 +2,6 @@
 // bei fehlender Referenzdatei gar nicht.
 #include "app/beispielbetrieb.h"
 
-#include "cli/cli_hilfe.h"
 #include "farm/betrieb.h"
 #include "reference/nachschlagefehler.h"
 #include "storage/dbtesthilfe.h"
@@ -185,23 +184,4 @@ TEST(BeispielbetriebDuengejahr, BeginntAmErstenJanuarDesJahres)
     EXPECT_EQ(TBeispielbetrieb::WJVonFuer(QDate(2026, 12, 13)), 20260101);
     EXPECT_EQ(TBeispielbetrieb::WJVonFuer(QDate(2026, 1, 1)), 20260101);
     EXPECT_EQ(TBeispielbetrieb::WJVonFuer(QDate(2025, 6, 30)), 20250101);
-}
-
-TEST_F(Beispielbetrieb, BefehlDerKommandozeile)
-{
-    const QString home = Pfad(QStringLiteral("cli"));
-    QDir().mkpath(home);
-    const CliErgebnis erster = starteCli({QStringLiteral("beispielbetrieb"), QStringLiteral("--waehlen")}, home);
-    ASSERT_EQ(erster.rc, 0) << erster.err.toStdString();
-    EXPECT_TRUE(erster.out.startsWith(QStringLiteral("Beispielbetrieb 276000000001 (Düngejahr ab 01.01."))) << erster.out.toStdString();
-    EXPECT_TRUE(erster.out.contains(QStringLiteral("Der Beispielbetrieb wird beim nächsten Programmstart geöffnet.")));
-
-    const CliErgebnis zweiter = starteCli({QStringLiteral("beispielbetrieb")}, home);
-    EXPECT_EQ(zweiter.rc, 0);
-    EXPECT_TRUE(zweiter.out.contains(QStringLiteral("ist bereits vorhanden und bleibt unverändert."))) << zweiter.out.toStdString();
-
-    const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home);
-    EXPECT_EQ(liste.out.count(QStringLiteral("276000000001")), 1) << liste.out.toStdString();
-
-    EXPECT_EQ(starteCli({QStringLiteral("beispielbetrieb"), QStringLiteral("--ersetzen")}, home).rc, 2);
 }

@@ -1,6 +1,6 @@
 // Aufbau des Folgejahrs im Speicher: Vorfrüchte, übergehende Herbstkulturen, Salden der Bodenproben, Zeiträume,
 // Erträge, Restbestand der Wirtschaftsdünger, Vorjahresdüngung und Pflanzenschutz.
-#include "folgejahr_beispiel.h"
+#include "testbetrieb.h"
 
 #include "backup/folgejahr.h"
 #include "config/pfade.h"

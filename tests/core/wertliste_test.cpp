@@ -2,6 +2,7 @@
 #include "core/felddef.h"
 #include "core/mylist.h"
 #include "core/wertliste.h"
+#include "core/wertnamen.h"
 
 #include "qt_gtest.h"
 
@@ -129,6 +130,25 @@ TEST(WertListe, RechenKurzformen)
     EXPECT_EQ(w.GetValue(QStringLiteral("R")), QStringLiteral("abcd!"));
 }
 
+// Eingeschaltet erfährt die Prüfung jeden fehlenden, nicht flüchtigen Namen, den GetValue* liest; die
+// Abfrage, ob es einen Wert gibt, zählt nicht.
+TEST(WertListe, PruefungDerWertnamen)
+{
+    TWertListe w;
+    w.SetValue(QStringLiteral("DA"), QStringLiteral("1"), u'I');
+    QStringList gemeldet;
+    Wertnamen::PruefungSetzen([&gemeldet](const QString &name) { gemeldet.append(name); });
+    EXPECT_EQ(w.GetValueInt(QStringLiteral("DA")), 1);
+    EXPECT_EQ(w.GetValueExt(QStringLiteral("TIPFEHLER")), 0.0);
+    EXPECT_EQ(w.GetValue(QStringLiteral("FEHLT")), QString());
+    EXPECT_EQ(w.GetValueInt(QStringLiteral("_FLUECHTIG")), 0);
+    EXPECT_EQ(w.FindWert(QStringLiteral("NUR_GEFRAGT")), -1);
+    EXPECT_TRUE(w.ValueNichtGesetzt(QStringLiteral("NUR_GEFRAGT")));
+    Wertnamen::PruefungSetzen({});
+    EXPECT_EQ(w.GetValueInt(QStringLiteral("AUS")), 0);
+    EXPECT_EQ(gemeldet, (QStringList{QStringLiteral("TIPFEHLER"), QStringLiteral("FEHLT")}));
+}
+
 TEST(DatenListe, SuchenUndVergleichen)
 {
     TDatenListe d;
@@ -169,10 +189,11 @@ TEST(FeldDef, LeerWerteUndSuche)
     EXPECT_EQ(w.FindWert(QStringLiteral("LEER")), -1);
     EXPECT_EQ(TDefaultFeldNamen::FindFieldDef(QStringLiteral("FLAECHE"), defs), 2);
     EXPECT_EQ(TDefaultFeldNamen::FindFieldDef(QStringLiteral("GIBTESNICHT"), defs), 0);
-    EXPECT_EQ(TDatenTypAllgemein::get(TFieldType::ftLargeint), 2);
-    EXPECT_EQ(TDatenTypAllgemein::get(TFieldType::ftFixedWideChar), 1);
-    EXPECT_EQ(TDatenTypAllgemein::get(TFieldType::ftBCD), 3);
-    EXPECT_EQ(TDatenTypAllgemein::get(TFieldType::ftBlob), 0);
+    EXPECT_EQ(TDatenTypAllgemein::Art(TFieldType::ftLargeint), TDatenArt::Ganz);
+    EXPECT_EQ(TDatenTypAllgemein::Art(TFieldType::ftFixedWideChar), TDatenArt::Text);
+    EXPECT_EQ(TDatenTypAllgemein::Art(TFieldType::ftWideMemo), TDatenArt::Memo);
+    EXPECT_EQ(TDatenTypAllgemein::Art(TFieldType::ftBCD), TDatenArt::Gleit);
+    EXPECT_EQ(TDatenTypAllgemein::Art(TFieldType::ftBlob), TDatenArt::Sonstige);
 }
 
 TEST(MyList, KopieAnsichtUndUmkopieren)

@@ -1,7 +1,7 @@
 // Export der Schläge: Kopf, Zellwerte nach Spaltentyp, Quoting, Windows-1252, Eindeutigkeit.
 #include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
-#include "planning/betriebsfixture.h"
+#include "testbetrieb.h"
 
 #include <QFile>
 #include <QTemporaryDir>

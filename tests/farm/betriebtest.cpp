@@ -280,9 +280,26 @@ TEST_F(Betrieb, Betriebsliste)
         {100, 20240101, u"Gewünschtes Düngejahr überschneidet ein bereits vorhandenes Düngejahr."},
         {100, 20250701, u""},
         {300, 20240701, u""},
+        // Am 01.08.2024 reicht der Bereich von 2017 bis 2025, ein Düngejahr beginnt am Ersten.
+        {300, 20170101, u""},
+        {300, 20251201, u""},
+        {300, 20161201, u"Düngejahr muss zwischen 2017 und 2025 liegen."},
+        {300, 20260101, u"Düngejahr muss zwischen 2017 und 2025 liegen."},
+        {300, 20240715, u"Ein Düngejahr beginnt am Ersten eines Monats."},
+        {300, 20241301, u"Ein Düngejahr beginnt am Ersten eines Monats."},
     };
+    const QDate heute(2024, 8, 1);
     for (const Fall &f : faelle)
-        EXPECT_EQ(l.CheckBetriebParameter(f.nr, f.wj), QString::fromUtf16(f.meldung)) << f.nr << " " << f.wj;
+        EXPECT_EQ(l.CheckBetriebParameter(f.nr, f.wj, heute), QString::fromUtf16(f.meldung)) << f.nr << " " << f.wj;
+
+    // Vorschlag vor Juni das laufende, sonst das nächste Jahr; der Vorschlag ist immer erlaubt.
+    struct Jahr { QDate heute; int vorschlag, max; };
+    for (const Jahr &j : {Jahr{QDate(2024, 5, 31), 2024, 2025}, Jahr{QDate(2024, 6, 1), 2025, 2025},
+                          Jahr{QDate(2030, 7, 1), 2031, 2031}}) {
+        EXPECT_EQ(TNeuesDuengejahr::JahrVorschlag(j.heute), j.vorschlag) << j.heute.toString().toStdString();
+        EXPECT_EQ(TNeuesDuengejahr::JahrMax(j.heute), j.max) << j.heute.toString().toStdString();
+    }
+    EXPECT_EQ(TNeuesDuengejahr::WJVon(2024, 7), 20240701);
 
     l.SortiereBetriebNrWJVon(false);
     EXPECT_EQ(l[0]->BetNR, 200);

@@ -1,6 +1,8 @@
 // Durchschnittserträge: Ertrag je Jahr, Durchschnitt, schlechte Jahre, Sortierung, CSV-Export und -Import.
 #include "storage/dbtesthilfe.h"
 
+#include "core/formatfehler.h"
+#include "core/textdatei.h"
 #include "farm/betrieb.h"
 #include "farm/durchschnittsertrag.h"
 #include "farm/durchschnittsertragcsv.h"
@@ -173,7 +175,7 @@ TEST(EntitaetDurchschnittsertragCsv, ExportUndWiederEinlesen)
     k->SetN_Kulisse(true);
     k->SetFruchtNr(2);
 
-    const QByteArray text = TDurchschnittsertragCsv::Text(l, false);
+    const QByteArray text = Textdatei::alsWindows1252(TDurchschnittsertragCsv::Text(l, false), QStringLiteral("x.csv"));
     const QString dekodiert = QString::fromLatin1(text);
     EXPECT_TRUE(dekodiert.startsWith(TDurchschnittsertragCsv::KommentarBlock()));
     EXPECT_TRUE(text.contains("Fl\xe4" "che VJ 1")); // Windows-1252
@@ -305,11 +307,27 @@ TEST_F(DurchschnittsertragImport, AnfuegenUeberschreibenUndAbweisen)
     EXPECT_EQ(gespeichert(), 3);
 
     // Export in eine Datei und zurück.
-    QString fehler;
     const QString ziel = Pfad(QStringLiteral("export.csv"));
-    ASSERT_TRUE(TDurchschnittsertragCsv::Schreibe(ziel, betrieb.DurchschnittsErtraege, false, fehler));
+    TDurchschnittsertragCsv::Schreibe(ziel, betrieb.DurchschnittsErtraege, false);
     EXPECT_EQ(TDurchschnittsertragCsv::Lies(ziel, false).Datensaetze.size(), 2u);
-    EXPECT_FALSE(TDurchschnittsertragCsv::Schreibe(Pfad(QStringLiteral("fehlt/x.csv")), betrieb.DurchschnittsErtraege,
-                                                   false, fehler));
-    EXPECT_EQ(fehler, QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?"));
+    try {
+        TDurchschnittsertragCsv::Schreibe(Pfad(QStringLiteral("fehlt/x.csv")), betrieb.DurchschnittsErtraege, false);
+        ADD_FAILURE() << "Schreiben in einen fehlenden Ordner muss scheitern";
+    } catch (const TFormatFehler &f) {
+        EXPECT_EQ(f.Meldung(), QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?"));
+    }
+
+    // Ein Name, den Windows-1252 nicht kennt, wird nicht still verändert: die Datei bleibt, wie sie war.
+    const QByteArray vorher = [&ziel] { QFile f(ziel); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    betrieb.DurchschnittsErtraege.GetErtraege(false)[0]->SetFruchtName(QStringLiteral("Łubin"));
+    try {
+        TDurchschnittsertragCsv::Schreibe(ziel, betrieb.DurchschnittsErtraege, false);
+        ADD_FAILURE() << "Ł gibt es in Windows-1252 nicht";
+    } catch (const TFormatFehler &f) {
+        EXPECT_EQ(f.Meldung(), QStringLiteral("Datei export.csv, Zeile 6: Das Zeichen „Ł“ (U+0141) lässt sich in "
+                                              "Windows-1252 nicht speichern."));
+    }
+    QFile f(ziel);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), vorher);
 }

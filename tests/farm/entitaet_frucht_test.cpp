@@ -212,8 +212,7 @@ TEST(EntitaetFrucht, ZuschlagParagraf3)
         TFrucht k;
         k.SetValueFloat(QStringLiteral("N_BEDARF_NETTO"), f.netto);
         k.SetValueFloat(QStringLiteral("ZU_ABSCHLAG_P3"), f.zuschlag);
-        QString ret = QStringLiteral("alt");
-        k.CheckParagraf3(f.kulisse, ret);
+        const QString ret = k.CheckParagraf3(f.kulisse);
         EXPECT_NEAR(k.GetValueExt(QStringLiteral("ZU_ABSCHLAG_P3")), f.erwartet, 1e-9);
         EXPECT_EQ(ret, QString::fromUtf16(f.meldung));
     }

@@ -2,7 +2,7 @@
 // Überträge auf die Folgekultur und der organische N im Betriebsdurchschnitt.
 #include "qt_gtest.h"
 
-#include "betriebsfixture.h"
+#include "testbetrieb.h"
 #include "planning/duengerdeckung.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Neuberechnung eines gespeicherten Betriebsjahrs: Bedarf, Deckung aus Planung und Dokumentation, Speichern.
 #include "storage/dbtesthilfe.h"
 
-#include "betriebsfixture.h"
+#include "testbetrieb.h"
 #include "planning/betriebsneuberechnung.h"
 #include "planning/duengerdeckung.h"
 #include "planning/zuteilungspflege.h"

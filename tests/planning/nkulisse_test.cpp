@@ -256,6 +256,23 @@ TEST(NKulisse, AenderungsPruefungen)
 namespace {
 class NKulisseSpeichern : public Testhilfe::TDatenbankUmgebung
 {
+protected:
+    // Betriebsjahr 4711/2025 mit einem Schlag in der N-Kulisse (2 ha) und einer Kultur (100 kg N/ha).
+    void anlegen()
+    {
+        dm = Oeffnen();
+        b.BetNR = 4711;
+        b.WJVon = 20250101;
+        b.BetName = QStringLiteral("Testhof");
+        b.BetriebAnlegen(*dm);
+        TSchlag &s = schlag(b, 1, true, 2);
+        b.SetDefaultWertFelderInWertListe(s, false);
+        TFrucht &f = kultur(b, 1, 100, 2);
+        b.SetDefaultWertFelderInWertListe(f, false);
+    }
+
+    std::unique_ptr<TDM> dm;
+    TBetrieb b;
 };
 } // namespace
 
@@ -263,16 +280,7 @@ class NKulisseSpeichern : public Testhilfe::TDatenbankUmgebung
 // Anwenderverantwortung stehen danach in der Datenbank.
 TEST_F(NKulisseSpeichern, KorrekturenUndKennzeichen)
 {
-    auto dm = Oeffnen();
-    TBetrieb b;
-    b.BetNR = 4711;
-    b.WJVon = 20250101;
-    b.BetName = QStringLiteral("Testhof");
-    b.BetriebAnlegen(*dm);
-    TSchlag &s = schlag(b, 1, true, 2);
-    b.SetDefaultWertFelderInWertListe(s, false);
-    TFrucht &f = kultur(b, 1, 100, 2);
-    b.SetDefaultWertFelderInWertListe(f, false);
+    anlegen();
 
     TNKulisseKorrektur ohneAenderung(b);
     ohneAenderung.Speichern(b, *dm);
@@ -292,4 +300,32 @@ TEST_F(NKulisseSpeichern, KorrekturenUndKennzeichen)
                                                   "where BETRIEBSNUMMER = '4711'")), 95);
     EXPECT_EQ(Testhilfe::Zahl(*dm, QStringLiteral("select count(*) from SCHLAEGE where BETRIEBSNUMMER = '4711'")), 1);
     EXPECT_EQ(Testhilfe::Zahl(*dm, QStringLiteral("select ANWENDER_160_80 from BETRIEBE where BETRIEBSNUMMER = '4711'")), 1);
+}
+
+// Scheitert das Speichern mitten drin (ein zu langer Schlagname nach den schon geschriebenen Kulturen),
+// bleiben Datenbank und Betriebsjahr wie vorher; die Korrekturansicht behält ihre Eingaben.
+TEST_F(NKulisseSpeichern, FehlschlagLaesstDatenbankUndBetriebsjahrUnveraendert)
+{
+    anlegen();
+    b.FruechteSpeichern(*dm);
+    b.SchlaegeSpeichern(*dm);
+    const auto korrekturInDb = [this] {
+        return Testhilfe::Zahl(*dm, QStringLiteral("select cast(N_KORR_KULISSE as integer) from FRUCHTFOLGE "
+                                                   "where BETRIEBSNUMMER = '4711'"));
+    };
+    const int vorher = korrekturInDb();
+
+    TNKulisseKorrektur korrektur(b);
+    korrektur.AngezeigteAufAchtzigProzent();
+    korrektur.SetEinhaltungDurchAnwender(true);
+    korrektur.Schlaege().Items(0)->SetValue(QStringLiteral("SCHLAGNAME"), QString(76, u'x'), u'S');
+    EXPECT_ANY_THROW(korrektur.Speichern(b, *dm));
+
+    EXPECT_EQ(korrekturInDb(), vorher);
+    EXPECT_EQ(Testhilfe::Zahl(*dm, QStringLiteral("select ANWENDER_160_80 from BETRIEBE where BETRIEBSNUMMER = '4711'")), 0);
+    EXPECT_FALSE(b.Fruechte.Items(0)->N_Bedarf_Kulisse_Ausgangswert_Gesetzt());
+    EXPECT_EQ(b.Schlaege.Items(0)->GetValue(QStringLiteral("SCHLAGNAME")), QStringLiteral("Schlag 1"));
+    EXPECT_FALSE(b.Einhaltung_160_80_Durch_Anwender);
+    EXPECT_TRUE(korrektur.Geaendert());
+    EXPECT_EQ(korrektur.Kulturen().Items(0)->N_Bedarf_Kulisse_Korr_kg_ha(), 80);
 }

@@ -2,7 +2,7 @@
 // die Fragen zur 170-kg-N-Grenze.
 #include "qt_gtest.h"
 
-#include "betriebsfixture.h"
+#include "testbetrieb.h"
 #include "config/pfade.h"
 
 #include <gtest/gtest.h>

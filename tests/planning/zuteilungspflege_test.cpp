@@ -2,7 +2,7 @@
 // Transaktion speichern (echte eingebettete Datenbank).
 #include "storage/dbtesthilfe.h"
 
-#include "betriebsfixture.h"
+#include "testbetrieb.h"
 #include "planning/zuteilungspflege.h"
 #include "storage/datenbankfehler.h"
 

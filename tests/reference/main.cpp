@@ -1,3 +1,5 @@
+#include "namenspruefung.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kamvero"));
     ::testing::InitGoogleTest(&argc, argv);
+    NamenspruefungEinschalten();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "namenspruefung.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -8,5 +10,6 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kamvero"));
     ::testing::InitGoogleTest(&argc, argv);
+    NamenspruefungEinschalten();
     return RUN_ALL_TESTS();
 }

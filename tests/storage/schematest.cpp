@@ -4,11 +4,13 @@
 #include "config/progini.h"
 #include "storage/datenbankfehler.h"
 #include "storage/gehashtestringlist.h"
+#include "storage/spalten.h"
 #include "storage/sqlskript.h"
 #include "storage/tabellendefinitionen.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Testhilfe;
 
@@ -379,4 +381,16 @@ TEST(SqlSkript, TrenntNurAnEchtenSemikolons)
     EXPECT_EQ(a[0], QStringLiteral("create table A (X varchar(5))"));
     EXPECT_EQ(a[1], QStringLiteral("insert into A values ('x;y')"));
     EXPECT_EQ(a[2], QStringLiteral("insert into \"A\" values ('it''s;')"));
+}
+
+// Jeder Spaltenname, den der Code als Sp::… benutzt, ist eine Spalte des Schemas.
+TEST(Spaltennamen, GibtEsImSchema)
+{
+    QSet<QString> schema;
+    for (const QString &tabelle : TTabellenDefinitionen::Tabellennamen())
+        for (const TFDFieldDef &f : TTabellenDefinitionen::Felder(tabelle))
+            schema.insert(f.Name);
+    ASSERT_FALSE(Sp::Alle().isEmpty());
+    for (const QString &name : Sp::Alle())
+        EXPECT_TRUE(schema.contains(name)) << name.toStdString();
 }

@@ -39,7 +39,7 @@ protected:
     {
         const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(tabelle);
         TDefaultFeldNamen::LeerWerteSetzen(l, felder);
-        TTabellenZugriff::TabelleSchreiben(dm->Verbindung(), tabelle, felder, l, betNr, wj);
+        TTabellenZugriff::TabelleSchreiben(dm->Verbindung(), tabelle, felder, l, betNr, wj, weg);
     }
 
     TDatenListe lesen(const QString &tabelle, qint64 betNr = BetNr, int wj = WJ)
@@ -50,12 +50,31 @@ protected:
     }
 
     std::unique_ptr<TDM> dm;
+    TSchreibweg weg = TSchreibweg::Qt;
 };
+
+// Dieselben Prüfungen für beide Schreibwege.
+class TabellenzugriffWeg : public Tabellenzugriff, public ::testing::WithParamInterface<TSchreibweg>
+{
+protected:
+    void SetUp() override
+    {
+        Tabellenzugriff::SetUp();
+        weg = GetParam();
+    }
+};
+
+std::string wegName(const ::testing::TestParamInfo<TSchreibweg> &info)
+{
+    return info.param == TSchreibweg::Qt ? "Qt" : "Direkt";
+}
 
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(BeideWege, TabellenzugriffWeg, ::testing::Values(TSchreibweg::Qt, TSchreibweg::Direkt), wegName);
+
 // Zahltexte in deutscher Form, Typen beim Zurücklesen, fehlende Spalten und Texte mit Sonderzeichen.
-TEST_F(Tabellenzugriff, RundreiseEinerKultur)
+TEST_P(TabellenzugriffWeg, RundreiseEinerKultur)
 {
     TDatenListe l;
     TWertListe &w = neu(l);
@@ -145,7 +164,7 @@ TEST_F(Tabellenzugriff, NullMitUndOhneVorgabe)
 }
 
 // Nur das eigene Betriebsjahr wird ersetzt; Datensätze ohne Daten entfallen; eine leere Liste leert.
-TEST_F(Tabellenzugriff, SchreibenErsetztNurDasEigeneBetriebsjahr)
+TEST_P(TabellenzugriffWeg, SchreibenErsetztNurDasEigeneBetriebsjahr)
 {
     TDatenListe anderes;
     neu(anderes, BetNr, 20230701).SetValue(QStringLiteral("SCHLAGNAME"), QStringLiteral("Vorjahr"), u'S');
@@ -159,7 +178,7 @@ TEST_F(Tabellenzugriff, SchreibenErsetztNurDasEigeneBetriebsjahr)
     drei.SetValue(QStringLiteral("FLAECHE"), QStringLiteral("1"), u'F');
     neu(l).SetValue(QStringLiteral("SCHLAGNAME"), QStringLiteral("Zwei"), u'S');
     const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(SCHLAEGE);
-    TTabellenZugriff::TabelleSchreiben(dm->Verbindung(), SCHLAEGE, felder, l, BetNr, WJ);   // ohne LeerWerteSetzen
+    TTabellenZugriff::TabelleSchreiben(dm->Verbindung(), SCHLAEGE, felder, l, BetNr, WJ, weg); // ohne LeerWerteSetzen
     TDatenListe r = lesen(SCHLAEGE);
     ASSERT_EQ(r.Count(), 2);
     EXPECT_EQ(r.getWertListe(0)->GetValue(QStringLiteral("SCHLAGNAME")), QStringLiteral("Eins"));
@@ -175,7 +194,7 @@ TEST_F(Tabellenzugriff, SchreibenErsetztNurDasEigeneBetriebsjahr)
 }
 
 // Scheitert das Speichern mitten in der Liste, bleiben die alten Zeilen vollständig erhalten.
-TEST_F(Tabellenzugriff, GescheitertesSpeichernLaesstAlteZeilenStehen)
+TEST_P(TabellenzugriffWeg, GescheitertesSpeichernLaesstAlteZeilenStehen)
 {
     TDatenListe alt;
     for (int i = 1; i <= 3; ++i) {
@@ -276,4 +295,27 @@ TEST_F(Tabellenzugriff, SchreibenInnerhalbEinerAeusserenTransaktion)
     const TDatenListe r = lesen(SCHLAEGE);
     ASSERT_EQ(r.Count(), 1);
     EXPECT_EQ(r.getWertListe(0)->GetValue(QStringLiteral("SCHLAGNAME")), QStringLiteral("Innen"));
+}
+
+// Der Weg wird gewählt, nie gewechselt: direkt geht nur ohne offenen Wächter (sonst warteten zwei
+// Transaktionen derselben Verbindung aufeinander), und die Wahl des schnellsten Wegs sagt das vorher.
+TEST_F(Tabellenzugriff, DirekterWegNurOhneOffeneTransaktion)
+{
+    const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(SCHLAEGE);
+    EXPECT_EQ(TTabellenZugriff::SchnellsterWeg(dm->Verbindung(), felder), TSchreibweg::Direkt);
+    TDatenListe l;
+    neu(l).SetValue(QStringLiteral("SCHLAGNAME"), QStringLiteral("Innen"), u'S');
+    {
+        TTransaktion aussen(dm->Verbindung());
+        EXPECT_EQ(TTabellenZugriff::SchnellsterWeg(dm->Verbindung(), felder), TSchreibweg::Qt);
+        weg = TSchreibweg::Direkt;
+        EXPECT_THROW(schreiben(SCHLAEGE, l), TDatenbankFehler);
+        weg = TSchreibweg::Qt;
+        schreiben(SCHLAEGE, l);
+        aussen.Commit();
+    }
+    EXPECT_EQ(lesen(SCHLAEGE).Count(), 1);
+    // Memospalten bindet nur Qt.
+    EXPECT_EQ(TTabellenZugriff::SchnellsterWeg(dm->Verbindung(), TTabellenDefinitionen::Felder(QStringLiteral("NOTIZEN"))),
+              TSchreibweg::Qt);
 }

@@ -3,7 +3,7 @@
 #include "storage/dbtesthilfe.h"
 
 #include "farm/betrieb.h"
-#include "planning/betriebsfixture.h"
+#include "testbetrieb.h"
 #include "planning/duengerdeckung.h"
 #include <QCoreApplication>
 #include "testdialogdienst.h"

@@ -282,7 +282,8 @@ public:
         SetSpalten({TRGridSpalte::Neu(u"Nr.", 25, TAusrichtung::Rechts, u"%.0n", u"SORT_ID"),
                     TRGridSpalte::Neu(u"Schlagname", 100, TAusrichtung::Links, u"%s", u"SCHLAGNAME"),
                     TRGridSpalte::Neu(u"Fläche", 30, TAusrichtung::Rechts, u"%.2n", u"FLAECHE"),
-                    TRGridSpalte::Neu(u"Ernterest;verblieben", 75, TAusrichtung::Mitte, u"CkBox", u"ERNTEREST")});
+                    TRGridSpalte::Neu(u"Ernterest;verblieben", 75, TAusrichtung::Mitte, u"CkBox",
+                                      u"ERNTEREST_VERBLEIB_FELD")});
         SetTastaturHilfe({QStringLiteral("Tastenkombinationen:")});
     }
     std::vector<std::unique_ptr<TWertListe>> daten;
@@ -327,7 +328,7 @@ TEST(ListenFormular, LeereListeUndZellen)
         w->SetValueInt(QStringLiteral("SORT_ID"), i);
         w->SetValue(QStringLiteral("SCHLAGNAME"), QStringLiteral("Schlag %1").arg(i), u'S');
         w->SetValueFloat(QStringLiteral("FLAECHE"), i == 2 ? 0.0005 : 1234.5 * i);
-        w->SetValueBool(QStringLiteral("ERNTEREST"), i == 3);
+        w->SetValueBool(QStringLiteral("ERNTEREST_VERBLEIB_FELD"), i == 3);
         f.daten.push_back(std::move(w));
     }
     f.GridNeuAufbauen();

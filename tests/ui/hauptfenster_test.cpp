@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -333,20 +335,46 @@ TEST_F(Hauptfenster, SchliessenSchliesstZuerstDasFormular)
     EXPECT_EQ(TBetrieb::BetriebLaden(*f.DM(), 12345, 20240101)->Ort, QStringLiteral("Neustadt"));
 }
 
-TEST_F(Hauptfenster, TessaroDatenLoeschen)
+namespace {
+// Eine eingelesene 170-kg-N-Zeile im aktiven Betriebsjahr, gespeichert.
+void tessaroZeileSpeichern(TFmMain &f)
 {
-    TFmMain &f = starten();
-    betriebAktivieren();
     auto *zeile = f.AktBetrieb()->Tessaro170KgNDaten.Anfuegen();
     f.AktBetrieb()->SetDefaultWertFelderInWertListe(*zeile, false);
     zeile->SetValueInt(QStringLiteral("LFDNR"), 1);
     zeile->SetValue(QStringLiteral("ZEILE"), QStringLiteral("x;y"), u'S');
     f.AktBetrieb()->Tessaro170KgNDatenSpeichern(*f.DM());
+}
+} // namespace
+
+TEST_F(Hauptfenster, TessaroDatenLoeschen)
+{
+    TFmMain &f = starten();
+    betriebAktivieren();
+    tessaroZeileSpeichern(f);
     ASSERT_EQ(TBetrieb::BetriebLaden(*f.DM(), 12345, 20240101)->Tessaro170KgNDaten.Count(), 1);
     f.Aktion(QStringLiteral("Daten löschen"))->trigger();
     EXPECT_EQ(dienst.Texte(), QStringList{QStringLiteral("ORVA 170 kg N Export Daten aus Tessaro gelöscht.")});
     EXPECT_EQ(f.AktBetrieb()->Tessaro170KgNDaten.Count(), 0);
     EXPECT_EQ(TBetrieb::BetriebLaden(*f.DM(), 12345, 20240101)->Tessaro170KgNDaten.Count(), 0);
+}
+
+// Scheitert das Löschen in der Datenbank, behält auch das geöffnete Betriebsjahr seine Zeilen.
+TEST_F(Hauptfenster, TessaroDatenLoeschenScheitert)
+{
+    TFmMain &f = starten();
+    betriebAktivieren();
+    tessaroZeileSpeichern(f);
+    for (const char *sql : {"create exception E_GESPERRT 'gesperrt'",
+                            "create trigger T_GESPERRT for TESSARO_DATEN_170 before delete as begin exception E_GESPERRT; end"}) {
+        QSqlQuery q(f.DM()->Verbindung());
+        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+    }
+    f.Aktion(QStringLiteral("Daten löschen"))->trigger();
+    ASSERT_EQ(dienst.Texte().size(), 1);
+    EXPECT_FALSE(dienst.Texte().first().contains(QStringLiteral("gelöscht")));
+    EXPECT_EQ(f.AktBetrieb()->Tessaro170KgNDaten.Count(), 1);
+    EXPECT_EQ(TBetrieb::BetriebLaden(*f.DM(), 12345, 20240101)->Tessaro170KgNDaten.Count(), 1);
 }
 
 // --- Betriebsverwaltung ---------------------------------------------------------------------
@@ -539,7 +567,7 @@ TEST_F(Betriebsverwaltung, EingabefeldNeuerBetrieb)
     EXPECT_EQ(p.EndeFeld()->text(), QStringLiteral("30.06.2025"));
     EXPECT_EQ(p.WJVon(), 20240701);
 
-    const int max = TBetriebAnlegenDialog::JahrMax(QDate::currentDate());
+    const int max = TNeuesDuengejahr::JahrMax(QDate::currentDate());
     EXPECT_GE(max, 2025);
     for (const QString &jahr : {QStringLiteral("2016"), QString::number(max + 1), QStringLiteral("31")}) {
         dienst.meldungen.clear();

@@ -1,32 +1,23 @@
 // kamvero-cli bilanz und pruefen auf einem gespeicherten Beispielbetrieb.
 #include "storage/dbtesthilfe.h"
 
-#include "betriebsfixture.h"
+#include "cli_hilfe.h"
+#include "testbetrieb.h"
 #include "config/progini.h"
 #include "core/zahltext.h"
 #include "planning/zuteilungspflege.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 using namespace Planungstest;
 
 namespace {
 
-struct Lauf
-{
-    int rc = -1;
-    QString out, err;
-};
+using Lauf = CliErgebnis;
 
 class Planungsbefehle : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(cli()))
-            GTEST_SKIP() << "kamvero-cli ist nicht gebaut";
         ASSERT_TRUE(home.isValid());
         const Lauf anlegen = starte({QStringLiteral("betrieb-anlegen"), QStringLiteral("4711"), QStringLiteral("20240701"),
                                      QStringLiteral("Testhof")});
@@ -46,21 +37,7 @@ protected:
         TZuteilungsPflege::OrgDungSpeichern(*b, dm);
     }
 
-    static QString cli() { return QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"); }
-
-    Lauf starte(const QStringList &argumente)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        p.setProcessEnvironment(env);
-        p.start(cli(), argumente);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    Lauf starte(const QStringList &argumente) { return starteCli(argumente, home.path()); }
 
     QTemporaryDir home;
 };

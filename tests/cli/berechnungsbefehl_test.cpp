@@ -1,12 +1,10 @@
 // kamvero-cli berechnen: ein gespeichertes Betriebsjahr neu rechnen, die Kulturen speichern, den Bedarf je
 // Kultur als Tabelle ausgeben. Auf der Standarddatenbank eines leeren Heimatordners.
 
-#include "betriebsdaten.h"
+#include "calc/betriebsdaten.h"
+#include "cli_hilfe.h"
 #include "farm/betrieb.h"
 #include "storage/dbtesthilfe.h"
-
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -15,36 +13,14 @@ namespace {
 class Berechnungsbefehl : public Testhilfe::TDatenbankUmgebung
 {
 protected:
-    void SetUp() override
-    {
-        Testhilfe::TDatenbankUmgebung::SetUp();
-        if (!QFileInfo::exists(programm()))
-            GTEST_SKIP() << "kamvero-cli ist nicht gebaut.";
-    }
+    using Ergebnis = CliErgebnis;
 
-    static QString programm() { return QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"); }
-
-    struct Ergebnis
-    {
-        int rc = -1;
-        QString out;
-        QString err;
-    };
-
+    // Meldungen ohne abschließenden Zeilenumbruch, damit sie sich ganz vergleichen lassen.
     Ergebnis cli(const QStringList &argumente)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), Pfad(QStringLiteral("home")));
-        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        p.setProcessEnvironment(env);
-        p.start(programm(), argumente);
-        p.waitForFinished(120000);
-        QStringList fehler = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        fehler.removeIf([](const QString &z) { return z.startsWith(QStringLiteral("QStandardPaths:")); });
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), fehler.join(u'\n')};
+        Ergebnis r = starteCli(argumente, Pfad(QStringLiteral("home")));
+        r.err = r.err.trimmed();
+        return r;
     }
 
     std::unique_ptr<TDM> standardDatenbank() const

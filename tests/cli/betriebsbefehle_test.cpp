@@ -1,51 +1,31 @@
 // kamvero-cli: Betriebsjahre auflisten, anlegen und löschen auf der Standarddatenbank eines leeren Heimatordners.
+#include "cli_hilfe.h"
+#include "farm/betriebsliste.h"
 #include "storage/dbtesthilfe.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Ergebnis
-{
-    int rc = -1;
-    QString out;
-    QString err;
-};
+using Ergebnis = CliErgebnis;
 
 class Betriebsbefehle : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!QFileInfo::exists(programm()))
-            GTEST_SKIP() << "kamvero-cli ist nicht gebaut.";
-        ASSERT_TRUE(home.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    static QString programm() { return QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"); }
-
+    // Meldungen ohne abschließenden Zeilenumbruch, damit sie sich ganz vergleichen lassen.
     Ergebnis cli(const QStringList &argumente)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        p.setProcessEnvironment(env);
-        p.start(programm(), argumente);
-        p.waitForFinished(120000);
-        QString err = QString::fromUtf8(p.readAllStandardError());
-        // Hinweise von Qt selbst gehören nicht zu den Meldungen des Programms.
-        QStringList zeilen = err.split(u'\n', Qt::SkipEmptyParts);
-        zeilen.removeIf([](const QString &z) { return z.startsWith(QStringLiteral("QStandardPaths:")); });
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                zeilen.join(u'\n')};
+        Ergebnis r = starteCli(argumente, home.path());
+        r.err = r.err.trimmed();
+        return r;
     }
 
     QTemporaryDir home;
@@ -85,6 +65,37 @@ TEST_F(Betriebsbefehle, AnlegenAuflistenLoeschen)
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.err, QStringLiteral("Betrieb 000000000007 ist nicht vorhanden."));
     EXPECT_EQ(cli({QStringLiteral("betriebe")}).out, QStringLiteral("000000012345\t20240701\tMüller's Hof; GbR\n"));
+}
+
+// Die Regeln des Dialogs "Betrieb anlegen" gelten auch hier, mit denselben Meldungen; nichts wird angelegt.
+TEST_F(Betriebsbefehle, AnlegenNachDenRegelnDesDialogs)
+{
+    const QDate heute = QDate::currentDate();
+    const QString bereich = TNeuesDuengejahr::JahrPruefen(TNeuesDuengejahr::JahrMin - 1, heute);
+    ASSERT_EQ(bereich, QStringLiteral("Düngejahr muss zwischen 2017 und %1 liegen.").arg(TNeuesDuengejahr::JahrMax(heute)));
+    struct Fall { const char *warum; QString wjVon; QString name; QString meldung; };
+    const Fall faelle[] = {
+        {"vor dem ersten Jahr", QStringLiteral("20160701"), QStringLiteral("Hof"), bereich},
+        {"nach dem letzten Jahr", QString::number(TNeuesDuengejahr::JahrMax(heute) + 1) + QStringLiteral("0101"),
+         QStringLiteral("Hof"), bereich},
+        {"nicht am Ersten", QStringLiteral("20240715"), QStringLiteral("Hof"),
+         QStringLiteral("Ein Düngejahr beginnt am Ersten eines Monats.")},
+        {"Name zu lang", QStringLiteral("20240701"), QString(76, u'x'),
+         QStringLiteral("Der Betriebsname darf höchstens 75 Zeichen lang sein.")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        const Ergebnis r = cli({QStringLiteral("betrieb-anlegen"), QStringLiteral("12345"), f.wjVon, f.name});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err, f.meldung);
+    }
+    // Die Grenzen selbst sind erlaubt.
+    for (const int jahr : {TNeuesDuengejahr::JahrMin, TNeuesDuengejahr::JahrMax(heute)}) {
+        const Ergebnis r = cli({QStringLiteral("betrieb-anlegen"), QStringLiteral("12345"),
+                                QString::number(jahr) + QStringLiteral("0101"), QString(75, u'x')});
+        EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(cli({QStringLiteral("betriebe")}).out.count(u'\n'), 2);
 }
 
 TEST_F(Betriebsbefehle, FalscheAufrufe)

@@ -1,17 +1,203 @@
 #pragma once
 
-// Ein kleines Betriebsjahr 01.07.2024 für die Tests des Jahreswechsels:
-// - Weizen (10 ha, Schlag 1): Winterweizen ohne Herbstdüngung; Gülle im Frühjahr und im Herbst, Kalk mineralisch;
-//   eine schon einmal übernommene, eine gewöhnliche und eine Herbstmaßnahme im Pflanzenschutz.
-// - Raps (5 ha, Schlag 2): Wintergerste, danach Winterraps mit Herbstdüngung (Gülle und Mineraldünger im Herbst),
-//   eine Pflanzenschutzmaßnahme im Raps.
-// - Kalk (2 ha, Schlag 3): ohne Kulturen; Bodenprobe mit Kalkzeitraum ab 2022, Vorjahresdüngung mit Kompost.
-// - Mist (1 ha, Schlag 4): Sommerweizen mit Kompost, Rinder-, Pferde- und Schweinemist und Schweinegülle ohne Beerntung.
-// Gülle (ID 1): 500 m³, davon 320 m³ dokumentiert ausgebracht.
+// Die Beispielbetriebe der Tests und ihre Bausteine an einer Stelle:
+// - Planungstest::Beispielbetrieb(): vier Schläge, Gülle, Mineraldünger, Herbstgabe, ein Schlag außerhalb
+//   der Fläche der 170-kg-N-Grenze (Bedarfsdeckung, Prüfungen, Planungsbefehle);
+// - Folgejahrtest::Beispieljahr(): ein Betriebsjahr 01.07.2024 für die Tests des Jahreswechsels.
 
 #include "farm/betrieb.h"
 
 #include <memory>
+#include <optional>
+
+namespace Testbetrieb {
+
+// Ein neuer Schlag mit den Schlüsseln des Betriebsjahrs und seiner Nummer.
+inline TSchlag *neuerSchlag(TBetrieb &b, int id)
+{
+    TSchlag *s = b.Schlaege.Anfuegen();
+    b.SetDefaultWertFelderInWertListe(*s, false);
+    s->SetID(id);
+    return s;
+}
+
+// Nummer auch als Sortierung, Name, Fläche und Status; 170-kg-N-Grenze 170.
+inline void schlagWerte(TSchlag &s, int id, const QString &name, double ha, int status)
+{
+    s.SetSortID(id);
+    s.SetName(name);
+    s.SetFlaeche(ha);
+    s.SetStatus(status);
+    s.SetN_Grenze_170(170);
+}
+
+// Die Nettobedarfe einer Kultur (kg/ha) und ihre P2O5-Abfuhr.
+struct TNetto
+{
+    double n = 0, p = 0, k = 0, mg = 0, p2o5Abfuhr = 0;
+};
+
+// Eine Hauptfrucht mit Nettobedarfen, ohne Korrektur in der N-Kulisse; erntemenge und ersteHauptkultur
+// nur, wenn angegeben.
+inline TFrucht *kultur(TBetrieb &b, int schlagID, int fruchtID, int fruchtNr, const QString &name, const QString &art,
+                       const TNetto &netto, bool herbst, std::optional<double> erntemenge = std::nullopt,
+                       std::optional<bool> ersteHauptkultur = std::nullopt)
+{
+    TFrucht *f = b.Fruechte.Anfuegen();
+    b.SetDefaultWertFelderInWertListe(*f, false);
+    f->SetSchlag_ID(schlagID);
+    f->SetFrucht_ID(fruchtID);
+    f->SetFruchtNr(fruchtNr);
+    f->SetValue(QStringLiteral("FRUCHTNAME"), name, u'S');
+    f->SetValue(QStringLiteral("KULTURART"), art, u'S');
+    f->SetValue(QStringLiteral("KULTURVERWENDUNG"), QStringLiteral("HF"), u'S');
+    f->SetValueFloat(QStringLiteral("N_BEDARF_NETTO"), netto.n);
+    f->SetValueFloat(QStringLiteral("P_BEDARF_NETTO"), netto.p);
+    f->SetValueFloat(QStringLiteral("K_BEDARF_NETTO"), netto.k);
+    f->SetValueFloat(QStringLiteral("MG_BEDARF_NETTO"), netto.mg);
+    f->SetValueFloat(QStringLiteral("CAO_BEDARF_NETTO"), 0);
+    f->SetValueFloat(QStringLiteral("S_BEDARF_NETTO"), 0);
+    f->SetValueFloat(QStringLiteral("P2O5_ABFUHR"), netto.p2o5Abfuhr);
+    if (erntemenge)
+        f->SetErntemenge(*erntemenge);
+    f->SetN_Bedarf_Kulisse_Korr_kg_ha(TFrucht::KulisseNichtGesetzt);
+    if (ersteHauptkultur)
+        f->SetValueInt(QStringLiteral("ERSTE_HAUPTKULTUR"), *ersteHauptkultur ? 1 : 0);
+    f->SetHerbstDuengung(herbst);
+    return f;
+}
+
+// Eine Wirtschaftsdüngergabe in eine Liste der Planung oder Dokumentation.
+inline TWirtschaftsDungZuteilung *dungGabe(TBetrieb &b, TWirtschaftsDungZuteilungsListe &liste, int schlagID,
+                                          int fruchtID, int dungID, double menge, int gabeNr, int monat)
+{
+    TWirtschaftsDungZuteilung *z = liste.NeueZuteilung();
+    b.SetDefaultWertFelderInWertListe(*z, false);
+    z->SetSchlag_ID(schlagID);
+    z->SetFrucht_ID(fruchtID);
+    z->SetDung_ID(dungID);
+    z->SetMenge(menge);
+    z->SetGabe_Nr(gabeNr);
+    z->SetMonat(monat);
+    return z;
+}
+
+// Eine Mineraldüngergabe in eine Liste der Planung oder Dokumentation.
+inline TMineralDungZuteilung *mineralGabe(TBetrieb &b, TMineralDungZuteilungsListe &liste, int schlagID, int fruchtID,
+                                          const QString &name, double n)
+{
+    TMineralDungZuteilung *z = liste.NeueZuteilung();
+    b.SetDefaultWertFelderInWertListe(*z, false);
+    z->SetSchlag_ID(schlagID);
+    z->SetFrucht_ID(fruchtID);
+    z->SetMineralDungName(name);
+    z->SetInhalt_N(n);
+    return z;
+}
+
+} // namespace Testbetrieb
+
+namespace Planungstest {
+
+// Schlag-Nummern des Betriebs
+enum : int { Nord = 1, Wiese = 2, Sued = 3, Brache = 4 };
+
+inline TSchlag *schlag(TBetrieb &b, int id, const QString &name, double ha, int status = 0)
+{
+    TSchlag *s = Testbetrieb::neuerSchlag(b, id);
+    Testbetrieb::schlagWerte(*s, id, name, ha, status);
+    s->SetIn170erBetriebsFlaeche(false);
+    return s;
+}
+
+inline TFrucht *kultur(TBetrieb &b, int schlagID, int fruchtID, int fruchtNr, const QString &name, const QString &art,
+                       double nNetto, double pNetto, double kNetto)
+{
+    return Testbetrieb::kultur(b, schlagID, fruchtID, fruchtNr, name, art, {.n = nNetto, .p = pNetto, .k = kNetto}, false,
+                               std::nullopt, fruchtID == 1);
+}
+
+inline TWirtschaftsDungZuteilung *gabe(TBetrieb &b, TWirtschaftsDungZuteilungsListe &liste, int schlagID, int fruchtID,
+                                      int dungID, double menge, int datum = 0)
+{
+    TWirtschaftsDungZuteilung *z = Testbetrieb::dungGabe(b, liste, schlagID, fruchtID, dungID, menge, 1, 3);
+    z->SetHerbstDuengung(false);
+    z->SetOhneBeerntung(false);
+    if (&liste == &b.DokuOrgDungZuteilung)
+        z->SetAusgebrachtAm(datum);
+    return z;
+}
+
+inline TMineralDungZuteilung *mineral(TBetrieb &b, TMineralDungZuteilungsListe &liste, int schlagID, int fruchtID,
+                                      const QString &name, double n, double p, double menge, int datum = 0)
+{
+    TMineralDungZuteilung *z = Testbetrieb::mineralGabe(b, liste, schlagID, fruchtID, name, n);
+    z->SetInhalt_P(p);
+    z->SetMenge(menge);
+    z->SetGabe_Nr(1);
+    z->SetMonat(4);
+    if (&liste == &b.DokuMinDungZuteilung)
+        z->SetAusgebrachtAm(datum);
+    return z;
+}
+
+// Der Beispielbetrieb:
+// - Nord (10 ha): Winterweizen, 180 kg N, 60 P2O5, 80 K2O, 20 m³/ha Gülle; Bodenprobe mit P2O5-Saldo 10.
+// - Wiese (5 ha): Grünland, 200 kg N, 20 m³/ha Gülle.
+// - Süd (5 ha): Winterweizen (P2O5 20, Abfuhr 50) mit 2 dt/ha DAP, danach Senf (60 kg N, P2O5 30) mit
+//   15 m³/ha Gülle im Herbst; Bodenprobe mit 20 mg P2O5.
+// - Brache (3 ha): inaktiv, Nutzungscode 846 außerhalb der 170-kg-N-Fläche.
+// Gülle: 4 kg N, 2 kg NH4-N, 1,5 kg P2O5, 4,8 kg K2O je m³; Mindestwirksamkeit Acker 60 %, Grünland 70 %.
+inline std::unique_ptr<TBetrieb> Beispielbetrieb()
+{
+    auto b = std::make_unique<TBetrieb>();
+    b->BetNR = 4711;
+    b->WJVon = 20240701;
+    b->BetName = QStringLiteral("Testhof");
+
+    schlag(*b, Nord, QStringLiteral("Nordfeld"), 10);
+    schlag(*b, Wiese, QStringLiteral("Bachwiese"), 5);
+    schlag(*b, Sued, QStringLiteral("Südacker"), 5);
+    // 846 (Weihnachtsbaumkulturen) zählt nach "KeineAufzeichnung.csv" nicht zur Fläche der 170-kg-N-Grenze.
+    schlag(*b, Brache, QStringLiteral("Brache"), 3, 1)->SetNutzungsCode(846);
+
+    kultur(*b, Nord, 1, 1, QStringLiteral("Winterweizen"), QStringLiteral("AB"), 180, 60, 80);
+    kultur(*b, Wiese, 1, 63, QStringLiteral("Grünland 4 Schnitte"), QStringLiteral("GL"), 200, 40, 100);
+    TFrucht *ww = kultur(*b, Sued, 1, 1, QStringLiteral("Winterweizen"), QStringLiteral("AB"), 150, 20, 40);
+    ww->SetValueFloat(QStringLiteral("P2O5_ABFUHR"), 50);
+    TFrucht *senf = kultur(*b, Sued, 2, 101, QStringLiteral("Senf"), QStringLiteral("AB"), 60, 30, 0);
+    senf->SetValue(QStringLiteral("KULTURVERWENDUNG"), QStringLiteral("WB"), u'S');
+
+    TBodenProbe *nord = b->BodenProben.Anfuegen();
+    b->SetDefaultWertFelderInWertListe(*nord, false);
+    nord->SetSchlag_ID(Nord);
+    nord->SetValueFloat(QStringLiteral("SALDO_P2O5"), 10);
+    nord->SetP2O5(8);
+    TBodenProbe *sued = b->BodenProben.Anfuegen();
+    b->SetDefaultWertFelderInWertListe(*sued, false);
+    sued->SetSchlag_ID(Sued);
+    sued->SetP2O5(20);
+
+    TWirtschaftsDung *guelle = b->OrgDungVerfuegbar.NeuerDung();
+    b->SetDefaultWertFelderInWertListe(*guelle, false);
+    guelle->SetBezeichnung(QStringLiteral("Rindergülle 8 % TS"));
+    guelle->SetMenge(1000);
+    guelle->SetDungArt(TWirtschaftsDung::ArtGuelleUsw);
+    guelle->SetValueFloat(QStringLiteral("N"), 4);
+    guelle->SetValueFloat(QStringLiteral("NH4N"), 2);
+    guelle->SetValueFloat(QStringLiteral("P2O5"), 1.5);
+    guelle->SetValueFloat(QStringLiteral("K2O"), 4.8);
+    guelle->SetValueFloat(QStringLiteral("WIRKSAMKEIT_ACKER"), 60);
+    guelle->SetValueFloat(QStringLiteral("WIRKSAMKEIT_GRUENLAND"), 70);
+
+    gabe(*b, b->OrgDungZuteilung, Nord, 1, guelle->ID(), 20);
+    gabe(*b, b->OrgDungZuteilung, Wiese, 1, guelle->ID(), 20);
+    gabe(*b, b->OrgDungZuteilung, Sued, 2, guelle->ID(), 15)->SetHerbstDuengung(true);
+    mineral(*b, b->MinDungZuteilung, Sued, 1, QStringLiteral("DAP"), 18, 46, 2);
+    return b;
+}
+
+} // namespace Planungstest
 
 namespace Folgejahrtest {
 
@@ -20,40 +206,17 @@ enum : int { Guelle = 1, Kompost = 2, Rindermist = 3, Schweinemist = 4, Schweine
 
 inline TSchlag *schlag(TBetrieb &b, int id, const QString &name, double ha)
 {
-    TSchlag *s = b.Schlaege.Anfuegen();
-    b.SetDefaultWertFelderInWertListe(*s, false);
-    s->SetID(id);
+    TSchlag *s = Testbetrieb::neuerSchlag(b, id);
     s->SetValueInt(QStringLiteral("URSPRUNGS_ID"), id);
-    s->SetSortID(id);
-    s->SetName(name);
-    s->SetFlaeche(ha);
-    s->SetStatus(0);
-    s->SetN_Grenze_170(170);
+    Testbetrieb::schlagWerte(*s, id, name, ha, 0);
     return s;
 }
 
 inline TFrucht *kultur(TBetrieb &b, int schlagID, int fruchtID, int fruchtNr, const QString &name, bool herbst,
                        double pNetto = 0, double kNetto = 0, double mNetto = 0, double pAbfuhr = 0)
 {
-    TFrucht *f = b.Fruechte.Anfuegen();
-    b.SetDefaultWertFelderInWertListe(*f, false);
-    f->SetSchlag_ID(schlagID);
-    f->SetFrucht_ID(fruchtID);
-    f->SetFruchtNr(fruchtNr);
-    f->SetValue(QStringLiteral("FRUCHTNAME"), name, u'S');
-    f->SetValue(QStringLiteral("KULTURART"), QStringLiteral("AB"), u'S');
-    f->SetValue(QStringLiteral("KULTURVERWENDUNG"), QStringLiteral("HF"), u'S');
-    f->SetValueFloat(QStringLiteral("N_BEDARF_NETTO"), 150);
-    f->SetValueFloat(QStringLiteral("P_BEDARF_NETTO"), pNetto);
-    f->SetValueFloat(QStringLiteral("K_BEDARF_NETTO"), kNetto);
-    f->SetValueFloat(QStringLiteral("MG_BEDARF_NETTO"), mNetto);
-    f->SetValueFloat(QStringLiteral("CAO_BEDARF_NETTO"), 0);
-    f->SetValueFloat(QStringLiteral("S_BEDARF_NETTO"), 0);
-    f->SetValueFloat(QStringLiteral("P2O5_ABFUHR"), pAbfuhr);
-    f->SetErntemenge(80);
-    f->SetN_Bedarf_Kulisse_Korr_kg_ha(TFrucht::KulisseNichtGesetzt);
-    f->SetHerbstDuengung(herbst);
-    return f;
+    return Testbetrieb::kultur(b, schlagID, fruchtID, fruchtNr, name, QStringLiteral("AB"),
+                               {.n = 150, .p = pNetto, .k = kNetto, .mg = mNetto, .p2o5Abfuhr = pAbfuhr}, herbst, 80);
 }
 
 inline TWirtschaftsDung *dung(TBetrieb &b, int id, const QString &name, int art, const QString &orva, double menge,
@@ -80,14 +243,8 @@ inline TWirtschaftsDung *dung(TBetrieb &b, int id, const QString &name, int art,
 inline TWirtschaftsDungZuteilung *gabe(TBetrieb &b, int schlagID, int fruchtID, int dungID, double menge, int datum,
                                       bool herbst = false, bool ohneBeerntung = false)
 {
-    TWirtschaftsDungZuteilung *z = b.DokuOrgDungZuteilung.NeueZuteilung();
-    b.SetDefaultWertFelderInWertListe(*z, false);
-    z->SetSchlag_ID(schlagID);
-    z->SetFrucht_ID(fruchtID);
-    z->SetDung_ID(dungID);
-    z->SetMenge(menge);
-    z->SetGabe_Nr(b.DokuOrgDungZuteilung.Count());
-    z->SetMonat(datum ? datum / 100 % 100 : 3);
+    TWirtschaftsDungZuteilung *z = Testbetrieb::dungGabe(b, b.DokuOrgDungZuteilung, schlagID, fruchtID, dungID, menge,
+                                                         b.DokuOrgDungZuteilung.Count() + 1, datum ? datum / 100 % 100 : 3);
     z->SetAusgebrachtAm(datum);
     z->SetHerbstDuengung(herbst);
     z->SetOhneBeerntung(ohneBeerntung);
@@ -97,12 +254,7 @@ inline TWirtschaftsDungZuteilung *gabe(TBetrieb &b, int schlagID, int fruchtID, 
 inline TMineralDungZuteilung *mineral(TBetrieb &b, int schlagID, int fruchtID, const QString &name, double n, double cao,
                                       double menge, int datum)
 {
-    TMineralDungZuteilung *z = b.DokuMinDungZuteilung.NeueZuteilung();
-    b.SetDefaultWertFelderInWertListe(*z, false);
-    z->SetSchlag_ID(schlagID);
-    z->SetFrucht_ID(fruchtID);
-    z->SetMineralDungName(name);
-    z->SetInhalt_N(n);
+    TMineralDungZuteilung *z = Testbetrieb::mineralGabe(b, b.DokuMinDungZuteilung, schlagID, fruchtID, name, n);
     z->SetInhalt_C(cao);
     z->SetMenge(menge);
     z->SetGabe_Nr(b.DokuMinDungZuteilung.Count());

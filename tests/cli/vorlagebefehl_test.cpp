@@ -1,4 +1,5 @@
-#include "reporttesthilfe.h"
+#include "cli_hilfe.h"
+#include "reports/reporttesthilfe.h"
 
 #include <QFileInfo>
 
@@ -8,19 +9,11 @@ using namespace ReportTest;
 
 namespace {
 
-struct Lauf
-{
-    int rc = -1;
-    QString out, err;
-};
+using Lauf = CliErgebnis;
 
 Lauf cli(const QStringList &args)
 {
-    QProcess p;
-    p.setWorkingDirectory(QStringLiteral(KAMVERO_BIN_DIR));
-    p.start(QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return starteCli(args, QString(), QStringLiteral(KAMVERO_BIN_DIR));
 }
 
 } // namespace
@@ -28,10 +21,8 @@ Lauf cli(const QStringList &args)
 // Der Befehl für Vorlagenschreiber: Vorlage + JSON -> PDF, Fehler mit Datei und Zeile.
 TEST(VorlagePdfBefehl, SetztVorlageUndMeldetFehler)
 {
-    if (!QFileInfo::exists(QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli")))
-        GTEST_SKIP() << "kamvero-cli ist nicht gebaut";
     QTemporaryDir dir;
-    const QString json = QStringLiteral(KAMVERO_TEST_DATA "/schlag.json");
+    const QString json = QStringLiteral(KAMVERO_SOURCE_DIR "/tests/reports/data/schlag.json");
     const QString pdf = dir.filePath(QStringLiteral("aus.pdf"));
 
     // Eine Vorlage ohne Ordner kommt aus dem Reportordner des Programms.

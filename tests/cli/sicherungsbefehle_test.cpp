@@ -2,14 +2,12 @@
 #include "storage/dbtesthilfe.h"
 
 #include "backup/programmversion.h"
-#include "cli/cli_hilfe.h"
+#include "cli_hilfe.h"
 
 #include <QFileInfo>
 
 TEST(Sicherungsbefehle, SichernUndZuruecksichern)
 {
-    if (!QFileInfo::exists(QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli")))
-        GTEST_SKIP() << "kamvero-cli ist nicht gebaut";
     QTemporaryDir tmp;
     const QString home = tmp.filePath(QStringLiteral("home"));
     const QString ziel = tmp.filePath(QStringLiteral("ziel"));

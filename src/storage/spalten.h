@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Spaltennamen des Schemas (tabellendefinitionen.cpp) als Namen im Code: ein Tippfehler wird ein
+// Übersetzungsfehler statt eines still gelesenen 0. Die Liste wächst mit dem Code, der sie benutzt; der
+// Schematest prüft, dass es jede dieser Spalten gibt.
+#define KAMVERO_SPALTEN(X) \
+    X(ANBAU_AB_JUNI) X(BEDARF_K2O) X(BEDARF_MGO) X(BEDARF_N) X(BEDARF_NABSCHLAG) X(BEDARF_NMAX) \
+    X(BEDARF_NZUSCHLAG) X(BEDARF_P2O5) X(BODENGRUPPE) X(CAO_BEDARF_NETTO) X(ERNTEMENGE) \
+    X(ERNTEREST_VERBLEIB_FELD) X(ERSTE_HAUPTKULTUR) X(ERTRAG_STD) X(FRUCHTNR) X(FRUCHT_ID) \
+    X(GEMUESE_EINARBEITUNG) X(GRUNDBEDARF_K2O) X(GRUNDBEDARF_MGO) X(GRUNDBEDARF_P2O5) X(HERBST_DUENGUNG) \
+    X(HUMUSANTEIL) X(HUMUSSYMBOL) X(K2O) X(KULTURART) X(KULTURVERWENDUNG) X(K_ABSCHLAG_STUFE_C) \
+    X(K_BEDARF_BRUTTO) X(K_BEDARF_NETTO) X(LIEFERUNG_N_VF) X(LIEFERUNG_N_VF_GWS) X(MGO) X(MG_ABSCHLAG_STUFE_C) \
+    X(MG_BEDARF_BRUTTO) X(MG_BEDARF_NETTO) X(N_ABSCHLAG_BODENVORRAT) X(N_ABSCHLAG_JUNI) X(N_BEDARF_BRUTTO) \
+    X(N_BEDARF_NETTO) X(N_BEDARF_NETTO_GWS) X(N_KORR_KULISSE) X(N_ROT) X(P2O5) X(P2O5_ABFUHR) \
+    X(P2O5_ABFUHR_STROH) X(P2O5_ABFUHR_STROH_KORN) X(PHWERT) X(P_ABSCHLAG_STUFE_C) X(P_BEDARF_BRUTTO) \
+    X(P_BEDARF_NETTO) X(SCHLAG_ID) X(S_BEDARF_NETTO) X(WSG)
+
+namespace Sp {
+
+#define KAMVERO_SPALTE(name) inline const QString name = QStringLiteral(#name);
+KAMVERO_SPALTEN(KAMVERO_SPALTE)
+#undef KAMVERO_SPALTE
+
+// Alle oben genannten Namen.
+inline QStringList Alle()
+{
+#define KAMVERO_SPALTE(name) name,
+    return {KAMVERO_SPALTEN(KAMVERO_SPALTE)};
+#undef KAMVERO_SPALTE
+}
+
+} // namespace Sp

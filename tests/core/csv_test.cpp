@@ -1,0 +1,125 @@
+// CSV-Zeilen und Textdateien: Felder quoten und zerlegen, Windows-1252 hin und zurück, Byte-Order-Mark beim
+// Lesen, Schreiben ganz oder gar nicht.
+#include "core/csv.h"
+#include "core/formatfehler.h"
+#include "core/textdatei.h"
+#include "qt_gtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(Csv, FelderHinUndZurueck)
+{
+    struct Fall { const char *warum; QString feld; QString geschrieben; };
+    const Fall faelle[] = {
+        {"schlichter Text bleibt", QStringLiteral("Weizen"), QStringLiteral("Weizen")},
+        {"leer bleibt leer", QString(), QString()},
+        {"Trenner wird gequotet", QStringLiteral("a;b"), QStringLiteral("\"a;b\"")},
+        {"Anführungszeichen verdoppelt", QStringLiteral("Öko \"A\""), QStringLiteral("\"Öko \"\"A\"\"\"")},
+        {"nur ein Anführungszeichen", QStringLiteral("\""), QStringLiteral("\"\"\"\"")},
+        {"Leerzeichen gehören zum Feld", QStringLiteral(" x "), QStringLiteral(" x ")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Csv::Feld(f.feld), f.geschrieben);
+        // Zwischen zwei anderen Feldern gelesen, kommt das Feld unverändert zurück.
+        const QString zeile = Csv::Zeile({QStringLiteral("1"), f.feld, QStringLiteral("2")});
+        EXPECT_EQ(Csv::ZerlegeZeile(zeile), (QStringList{QStringLiteral("1"), f.feld, QStringLiteral("2")}));
+    }
+}
+
+TEST(Csv, ZeilenZerlegen)
+{
+    struct Fall { const char *warum; QString zeile; QStringList felder; };
+    const Fall faelle[] = {
+        {"leere Zeile: ein leeres Feld", QString(), {QString()}},
+        {"Trenner am Ende: noch ein leeres Feld", QStringLiteral("a;"), {QStringLiteral("a"), QString()}},
+        {"nach dem schließenden Zeichen bis zum Trenner", QStringLiteral("\"a\"b;c"), {QStringLiteral("ab"), QStringLiteral("c")}},
+        {"offenes Anführungszeichen bis zum Ende", QStringLiteral("\"a;b"), {QStringLiteral("a;b")}},
+        {"Anführungszeichen mitten im Feld zählen nicht", QStringLiteral("a\"b;c"), {QStringLiteral("a\"b"), QStringLiteral("c")}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Csv::ZerlegeZeile(f.zeile), f.felder);
+    }
+}
+
+TEST(Textdatei, Windows1252UndByteOrderMark)
+{
+    // Alle 32 abweichenden Zeichen und die Latin-1-Hälfte hin und zurück.
+    QByteArray alle;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        alle.append(char(b));
+    const QString text = Textdatei::windows1252(alle);
+    EXPECT_EQ(text[0x80 - 0x20], QChar(0x20AC));
+    EXPECT_EQ(text[0x9F - 0x20], QChar(0x0178));
+    EXPECT_EQ(Textdatei::alsWindows1252(text, QStringLiteral("a.csv")), alle);
+
+    struct Fall { const char *warum; QByteArray daten; Textdatei::Kodierung ohneBom; QString text; };
+    const Fall faelle[] = {
+        {"UTF-8 mit BOM", QByteArray("\xEF\xBB\xBF\xC3\xA4"), Textdatei::Kodierung::Ansi, QStringLiteral("ä")},
+        {"UTF-16LE mit BOM", QByteArray("\xFF\xFE\xE4\x00", 4), Textdatei::Kodierung::Ansi, QStringLiteral("ä")},
+        {"UTF-16BE mit BOM", QByteArray("\xFE\xFF\x00\xE4", 4), Textdatei::Kodierung::Ansi, QStringLiteral("ä")},
+        {"ohne BOM, ANSI verlangt", QByteArray("\xC3\xA4"), Textdatei::Kodierung::Ansi, QStringLiteral("Ã¤")},
+        {"ohne BOM, gültiges UTF-8", QByteArray("\xC3\xA4"), Textdatei::Kodierung::Utf8OderAnsi, QStringLiteral("ä")},
+        {"ohne BOM, kein UTF-8", QByteArray("\xE4\x80"), Textdatei::Kodierung::Utf8OderAnsi, QStringLiteral("ä€")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Textdatei::dekodiere(f.daten, f.ohneBom), f.text);
+    }
+}
+
+// Ein Zeichen, das Windows-1252 nicht kennt, wird gemeldet (Datei, Zeile, Zeichen) statt ersetzt.
+TEST(Textdatei, NichtKodierbaresZeichen)
+{
+    struct Fall { QString text; int zeile; QString zeichen; };
+    const Fall faelle[] = {
+        {QStringLiteral("Łubin"), 1, QStringLiteral("„Ł“ (U+0141)")},
+        {QStringLiteral("a\r\nb\r\nc ☺"), 3, QStringLiteral("„☺“ (U+263A)")},
+        {QStringLiteral("x\n") + QString::fromUcs4(U"\U0001F33E"), 2, QStringLiteral("„") + QString::fromUcs4(U"\U0001F33E") + QStringLiteral("“ (U+1F33E)")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        try {
+            Textdatei::alsWindows1252(f.text, QStringLiteral("x.csv"));
+            ADD_FAILURE() << "kein Fehler";
+        } catch (const TFormatFehler &e) {
+            EXPECT_EQ(e.Datei(), QStringLiteral("x.csv"));
+            EXPECT_EQ(e.Zeile(), f.zeile);
+            EXPECT_EQ(e.Meldung(), QStringLiteral("Datei x.csv, Zeile %1: Das Zeichen %2 lässt sich in Windows-1252 nicht "
+                                                  "speichern.").arg(f.zeile).arg(f.zeichen));
+        }
+    }
+}
+
+// Scheitert das Schreiben, bleibt die alte Datei und keine halbe neue.
+TEST(Textdatei, SchreibenGanzOderGarNicht)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("liste.csv"));
+    Textdatei::schreibe(pfad, QStringLiteral("Fläche;€\r\n"), Textdatei::Ziel::Ansi);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Fl\xE4" "che;\x80\r\n"));
+    f.close();
+    EXPECT_EQ(Textdatei::lies(pfad, Textdatei::Kodierung::Ansi), QStringLiteral("Fläche;€\r\n"));
+
+    EXPECT_THROW(Textdatei::schreibe(pfad, QStringLiteral("neu;Ł\r\n"), Textdatei::Ziel::Ansi), TFormatFehler);
+    EXPECT_EQ(Textdatei::lies(pfad, Textdatei::Kodierung::Ansi), QStringLiteral("Fläche;€\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("liste.csv")});
+
+    Textdatei::schreibe(pfad, QStringLiteral("neu;Ł\r\n"), Textdatei::Ziel::Utf8);
+    EXPECT_EQ(Textdatei::lies(pfad, Textdatei::Kodierung::Utf8OderAnsi), QStringLiteral("neu;Ł\r\n"));
+
+    try {
+        Textdatei::schreibe(dir.filePath(QStringLiteral("fehlt/x.csv")), QStringLiteral("a"), Textdatei::Ziel::Utf8);
+        ADD_FAILURE() << "kein Fehler";
+    } catch (const TFormatFehler &e) {
+        EXPECT_EQ(e.Meldung(), QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?"));
+    }
+    EXPECT_THROW(Textdatei::lies(dir.filePath(QStringLiteral("fehlt.csv")), Textdatei::Kodierung::Ansi), TFormatFehler);
+}
