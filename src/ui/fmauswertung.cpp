@@ -162,3 +162,22 @@ void TFmAuswertung::DruckAuswahlZeigen(const TBetrieb &betrieb, TDM &dm, QWidget
     TFmAuswertung fenster(*drucker, eltern);
     Meldung::Dienst().Ausfuehren(fenster);
 }
+
+QString TFmAuswertung::SchlagDrucken(const TBetrieb &betrieb, TDM &dm, int schlagId, QWidget *eltern,
+                                     TDruckOberflaeche *oberflaeche)
+{
+    TDruckOberflaecheQt qt(eltern);
+    QString fehler;
+    try {
+        TAuswertungDrucken drucker(betrieb, dm, schlagId, oberflaeche ? oberflaeche : &qt);
+        fehler = drucker.Drucken(QStringLiteral("Schlag.lst"));
+    } catch (const TNachschlageFehler &e) {
+        fehler = e.Meldung();
+    } catch (const TDatenbankFehler &e) {
+        fehler = e.Meldung();
+    }
+    if (!fehler.isEmpty())
+        Meldung::Fehler(QStringLiteral("Es sind Fehler beim Aufruf der Auswertungen aufgetreten:  ") + fehler
+                        + QStringLiteral("\r\n") + QStringLiteral("Schlag.lst"));
+    return fehler;
+}

@@ -4,6 +4,8 @@
 #include "ui/auswahlliste.h"
 #include "ui/objzeile.h"
 
+class TDruckOberflaeche;
+
 #include <QWidget>
 
 #include <memory>
@@ -55,6 +57,10 @@ public:
 
     // Öffnet das Fenster für das Betriebsjahr (modal); Fehler beim Aufbau der Daten werden gemeldet.
     static void DruckAuswahlZeigen(const TBetrieb &betrieb, TDM &dm, QWidget *eltern);
+    // Druckt "Schlag.lst" für einen Schlag in die Vorschau (Knöpfe "Schlag drucken" der Formulare);
+    // Fehler werden gemeldet. Liefert den Fehlertext, leer bei Erfolg.
+    static QString SchlagDrucken(const TBetrieb &betrieb, TDM &dm, int schlagId, QWidget *eltern,
+                                 TDruckOberflaeche *oberflaeche = nullptr);
 
     void AlleWaehlen();
     void AlleAbwaehlen();

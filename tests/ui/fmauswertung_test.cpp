@@ -130,3 +130,23 @@ TEST_F(Auswertungsfenster, FehlerhafteVorlageWirdGesammeltGemeldet)
     EXPECT_EQ(dienst.meldungen[0].text, fehler);
     EXPECT_TRUE(ui.gezeigt.empty()) << "mit Fehlern wird die Vorschau nicht geöffnet";
 }
+
+TEST_F(Auswertungsfenster, SchlagDruckenZeigtEinenSchlagOderMeldetDenFehler)
+{
+    vorlage(QStringLiteral("Schlag"), QStringLiteral("<!--\nTabellen: AlleDaten\n-->\n"
+                                                     "{{#AlleDaten}}<p>Schlag {{SCHLAGNAME}}</p>{{/AlleDaten}}"));
+    EXPECT_TRUE(TFmAuswertung::SchlagDrucken(*betrieb, *dm, 1, nullptr, &ui).isEmpty());
+    ASSERT_EQ(ui.gezeigt.size(), 1u);
+    const QString text = ui.gezeigt[0]->KlarText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Schlag Lange Breite"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Am Kirchweg"))) << "nur der eine Schlag";
+    EXPECT_TRUE(dienst.meldungen.empty());
+
+    vorlage(QStringLiteral("Schlag"), QStringLiteral("{{#AlleDaten}} ohne Ende"));
+    const QString fehler = TFmAuswertung::SchlagDrucken(*betrieb, *dm, 1, nullptr, &ui);
+    EXPECT_FALSE(fehler.isEmpty());
+    ASSERT_EQ(dienst.meldungen.size(), 1u);
+    EXPECT_TRUE(dienst.meldungen[0].text.startsWith(
+        QStringLiteral("Es sind Fehler beim Aufruf der Auswertungen aufgetreten:  ")));
+    EXPECT_TRUE(dienst.meldungen[0].text.endsWith(QStringLiteral("\r\nSchlag.lst")));
+}
