@@ -24,6 +24,19 @@ const A wjVon{QStringLiteral("WJVON"), QStringLiteral("Beginn des Düngejahrs al
 const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
+        {QStringLiteral("auswertung"),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken."),
+          QStringLiteral("Druckt eine Auswertungsvorlage mit den Daten des Betriebsjahrs als PDF. Mit --tabellen "
+                         "statt VORLAGE und AUSGABE.pdf zeigt er die Tabellen mit ihrer Zeilenzahl und die "
+                         "Variablen, die die Vorlagen bekommen."),
+          {nummer, wjVon,
+           {QStringLiteral("VORLAGE"),
+            QStringLiteral("Die Vorlage, z. B. Duengeplanung.lst; ein Name ohne Ordner, den es hier nicht gibt, "
+                           "wird im Reportverzeichnis gesucht.")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur dieser Schlag (SCHLAG_ID) in der Tabelle AlleDaten; die übrigen Tabellen "
+                                                            "zeigen das ganze Betriebsjahr.")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen zeigen statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
@@ -120,8 +133,8 @@ const std::map<QString, Hilfetext> &tabelle()
 
 const QString einleitung = QStringLiteral(
     "kamvero-cli erledigt Aufgaben von Kamvero ohne Fenster: Betriebsjahre anlegen, auflisten und löschen, den "
-    "Düngebedarf rechnen, Bedarfsdeckung und Prüfungen ausgeben, Betriebe sichern und zurücksichern, das "
-    "Folgejahr anlegen. Es arbeitet auf derselben Datenbank und mit derselben Konfiguration wie das Programm "
+    "Düngebedarf rechnen, Bedarfsdeckung und Prüfungen ausgeben, Auswertungen als PDF drucken, Betriebe sichern "
+    "und zurücksichern, das Folgejahr anlegen. Es arbeitet auf derselben Datenbank und mit derselben Konfiguration wie das Programm "
     "kamvero.");
 const QString rueckgabe = QStringLiteral("0 Erfolg, 1 fachlicher Fehler (Meldung auf der Standardfehlerausgabe), "
                                          "2 falscher Aufruf.");
