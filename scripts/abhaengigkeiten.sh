@@ -3,7 +3,7 @@
 set -euo pipefail
 PAKETE=(
     build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins
+    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libzip-dev zip unzip
     libgtest-dev googletest libbenchmark-dev

@@ -32,7 +32,7 @@ int betriebe(const QStringList &args, Cli::Ausgabe &aus)
         liste.Laden(*dm);
         liste.SortiereBetriebNrWJVon();
         for (const TBetrieb *b : liste)
-            aus.out << b->BetNrAsString() << u'\t' << b->WJVon << u'\t' << b->BetName << u'\n';
+            aus.out << b->BetNrAsString() << u'\t' << b->WJVon << u'\t' << Cli::sichtbar(b->BetName) << u'\n';
         return 0;
     });
 }

@@ -25,18 +25,17 @@ const std::map<QString, Hilfetext> &tabelle()
 {
     static const std::map<QString, Hilfetext> t{
         {QStringLiteral("auswertung"),
-         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken."),
-          QStringLiteral("Druckt eine Auswertungsvorlage mit den Daten des Betriebsjahrs als PDF. Mit --tabellen "
-                         "statt VORLAGE und AUSGABE.pdf zeigt er die Tabellen mit ihrer Zeilenzahl und die "
-                         "Variablen, die die Vorlagen bekommen."),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Tabellen zeigen."),
+          QStringLiteral("Setzt eine Auswertungsvorlage mit den Tabellen und Variablen des Betriebsjahrs und schreibt "
+                         "sie als PDF. Mit --tabellen werden statt dessen die Tabellen der Auswertungen mit ihrer "
+                         "Zeilenzahl und die Variablen ausgegeben. --schlag schränkt die Tabelle AlleDaten auf einen "
+                         "Schlag ein."),
           {nummer, wjVon,
            {QStringLiteral("VORLAGE"),
-            QStringLiteral("Die Vorlage, z. B. Duengeplanung.lst; ein Name ohne Ordner, den es hier nicht gibt, "
-                           "wird im Reportverzeichnis gesucht.")},
+            QStringLiteral("Die Vorlage (.lst); ein Name ohne Ordner wird im Reportverzeichnis gesucht.")},
            {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
-           {QStringLiteral("--schlag ID"), QStringLiteral("Nur dieser Schlag (SCHLAG_ID) in der Tabelle AlleDaten; die übrigen Tabellen "
-                                                            "zeigen das ganze Betriebsjahr.")},
-           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen zeigen statt zu drucken.")}}}},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur der Schlag mit dieser Nummer (SCHLAG_ID).")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen auflisten statt zu drucken.")}}}},
         {QStringLiteral("beispielbetrieb"),
          {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
           QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
@@ -110,7 +109,8 @@ const std::map<QString, Hilfetext> &tabelle()
         {QStringLiteral("updates-signieren"),
          {QStringLiteral("Prüfzeilen der Aktualisierungsskripte schreiben (für Entwickler)."),
           QStringLiteral("Schreibt in jedes Aktualisierungsskript unter DBUpdates/ die Prüfzeile, an der das "
-                         "Programm unveränderte Skripte erkennt, und gibt die Namen der Skripte aus."),
+                         "Programm unveränderte Skripte erkennt, und gibt die Namen der Skripte aus. Nur mit der "
+                         "Entwicklereinstellung [Programm] Entwickler=1 in Konfig.ini."),
           {}}},
         {QStringLiteral("vorlage-pdf"),
          {QStringLiteral("Eine Reportvorlage mit Daten aus JSON als PDF setzen."),
@@ -133,8 +133,8 @@ const std::map<QString, Hilfetext> &tabelle()
 
 const QString einleitung = QStringLiteral(
     "kamvero-cli erledigt Aufgaben von Kamvero ohne Fenster: Betriebsjahre anlegen, auflisten und löschen, den "
-    "Düngebedarf rechnen, Bedarfsdeckung und Prüfungen ausgeben, Auswertungen als PDF drucken, Betriebe sichern "
-    "und zurücksichern, das Folgejahr anlegen. Es arbeitet auf derselben Datenbank und mit derselben Konfiguration wie das Programm "
+    "Düngebedarf rechnen, Bedarfsdeckung und Prüfungen ausgeben, Betriebe sichern und zurücksichern, das "
+    "Folgejahr anlegen. Es arbeitet auf derselben Datenbank und mit derselben Konfiguration wie das Programm "
     "kamvero.");
 const QString rueckgabe = QStringLiteral("0 Erfolg, 1 fachlicher Fehler (Meldung auf der Standardfehlerausgabe), "
                                          "2 falscher Aufruf.");

@@ -49,15 +49,21 @@ std::string htmlEscape(const std::string &s)
 // "page-break-before" beginnt): er entfällt, ebenso an leeren Absätzen davor.
 void ersterSeitenumbruchEntfaellt(QTextDocument &d)
 {
+    bool geaendert = false;
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
-        QTextBlockFormat f = b.blockFormat();
-        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
-            f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(b).setBlockFormat(f);
+        const QTextFormat::PageBreakFlags p = b.blockFormat().pageBreakPolicy();
+        if (p & QTextFormat::PageBreak_AlwaysBefore) {
+            QTextBlockFormat ohne;
+            ohne.setPageBreakPolicy(p & ~QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).mergeBlockFormat(ohne);
+            geaendert = true;
         }
         if (!b.text().trimmed().isEmpty() || QTextCursor(b).currentTable())
             break;
     }
+    // Das Layout des ganzen Dokuments neu berechnen, sonst bleiben Teile im alten Umbruch stehen.
+    if (geaendert)
+        d.markContentsDirty(0, d.characterCount());
 }
 
 QString bildUrl(const QString &name)

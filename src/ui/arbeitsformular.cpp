@@ -1,5 +1,8 @@
 #include "ui/arbeitsformular.h"
 
+#include "backup/bedarfswerte.h"
+#include "storage/datenmodul.h"
+#include "storage/transaktion.h"
 #include "ui/meldung.h"
 
 #include <QHBoxLayout>
@@ -7,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
 #include <exception>
 
 int TFormCloseMessages::CheckFormCloseMessage(int nachricht, bool geaendert)
@@ -65,7 +70,17 @@ bool TFmArbeitsformular::Schliessen(int nachricht)
     VorDemSchliessen();
     bool gespeichert = false;
     if (m_geaendert && SpeichertBeimSchliessen()) {
-        const bool speichern = nachricht == MSG_OK || Meldung::Frage(QStringLiteral("Änderungen speichern?"));
+        bool speichern = nachricht == MSG_OK;
+        if (!speichern) {
+            // Escape oder Schließen der Frage verwirft nichts: das Formular bleibt mit seinen Änderungen offen.
+            const int antwort = Meldung::Nachricht(QStringLiteral("Änderungen speichern?"), TMeldungsArt::Bestaetigung,
+                                                   KnopfJa | KnopfNein | KnopfAbbrechen, KnopfJa);
+            if (antwort != KnopfJa && antwort != KnopfNein) {
+                m_formCloseMessage = MSG_KEINE;
+                return false;
+            }
+            speichern = antwort == KnopfJa;
+        }
         if (speichern) {
             try {
                 Speichern();
@@ -92,4 +107,91 @@ void TFmArbeitsformular::DpiGeaendert(double, double)
     if (layout())
         layout()->invalidate();
     updateGeometry();
+}
+
+void TFmArbeitsformular::SetBearbeitung(TBearbeitung bearbeitung)
+{
+    m_bearbeitung = std::move(bearbeitung);
+    m_kopie = Betrieb() ? Betrieb()->CreateCopy() : nullptr;
+}
+
+void TFmArbeitsformular::neuRechnen(TBetrieb &betrieb)
+{
+    if (m_kontext.Neuberechnung)
+        m_kontext.Neuberechnung(betrieb);
+    else
+        TBedarfswerte::RechneBedarfswerteNeu(betrieb);
+}
+
+bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
+{
+    if (!bearbeitung())
+        return false;
+    if (m_kopie) {
+        NachAenderung(*m_kopie);
+        if (m_bearbeitung.NeuRechnen) {
+            try {
+                neuRechnen(*m_kopie);
+            } catch (const std::exception &e) {
+                // Die Änderung bleibt; gerechnet wird spätestens beim Speichern wieder.
+                Meldung::Fehler(QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    SetGeaendert();
+    Neuaufbau();
+    return true;
+}
+
+void TFmArbeitsformular::Speichern()
+{
+    ArbeitskopieSpeichern();
+}
+
+void TFmArbeitsformular::ArbeitskopieSpeichern()
+{
+    if (!m_kopie || !Betrieb())
+        return;
+    TBetrieb &kopie = *m_kopie;
+    // Eine Transaktion von den Eingaben des Formulars bis zur letzten Liste: was das Formular vor dem
+    // Schreiben abgleicht oder speichert, wird mit allem anderen festgeschrieben oder zurückgenommen.
+    std::optional<TTransaktion> transaktion;
+    if (DM())
+        transaktion.emplace(DM()->Verbindung());
+    InArbeitskopieUebernehmen();
+    if (m_bearbeitung.NeuRechnen)
+        neuRechnen(kopie);
+
+    // Gespeichert werden die bearbeiteten Listen und, nach einer Neuberechnung, die Kulturen mit ihren Ergebnissen.
+    std::vector<TBetriebsjahrListe> speichern = m_bearbeitung.Listen;
+    const auto enthalten = [&speichern](TBetriebsjahrListe l) {
+        return std::find(speichern.begin(), speichern.end(), l) != speichern.end();
+    };
+    if (m_bearbeitung.NeuRechnen && !enthalten(TBetriebsjahrListe::Fruechte))
+        speichern.push_back(TBetriebsjahrListe::Fruechte);
+    if (DM()) {
+        if (m_bearbeitung.Stammdaten)
+            kopie.BetriebStammdatenSpeichern(*DM());
+        for (TBetriebsjahrListe l : speichern)
+            kopie.ListeSpeichern(*DM(), l);
+        transaktion->Commit();
+    }
+
+    // Festgeschrieben: erst jetzt übernimmt das offene Betriebsjahr die Arbeitskopie. Die Neuberechnung
+    // schreibt auch in Schläge, verfügbare Dünger und Zuteilungen (Verbrauch, Überträge): diese Werte
+    // gehen mit.
+    if (m_bearbeitung.NeuRechnen)
+        for (TBetriebsjahrListe l : {TBetriebsjahrListe::Schlaege, TBetriebsjahrListe::OrgDungVerfuegbar,
+                                 TBetriebsjahrListe::OrgDungZuteilung, TBetriebsjahrListe::MinDungZuteilung,
+                                 TBetriebsjahrListe::DokuOrgDungZuteilung, TBetriebsjahrListe::DokuMinDungZuteilung})
+            if (!enthalten(l))
+                speichern.push_back(l);
+    TBetrieb &betrieb = *Betrieb();
+    if (m_bearbeitung.Stammdaten)
+        static_cast<TBetriebsStammdaten &>(betrieb) = kopie;
+    for (TBetriebsjahrListe l : speichern)
+        betrieb.ListeTauschen(kopie, l);
+    // Die Arbeitskopie arbeitet mit dem gespeicherten Stand weiter.
+    for (TBetriebsjahrListe l : speichern)
+        kopie.ListeKopieren(betrieb, l);
 }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "app/navigationsbaum.h"
+#include "farm/betrieb.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class TBetrieb;
 class TDM;
 
 // Was ein Arbeitsformular beim Anlegen vom Hauptfenster bekommt.
@@ -19,6 +23,16 @@ struct TFormularKontext
     QString Info;                          // Info-Text des Navigationsknotens
     int Modus = 0;                         // Formularnummer als Modus (Zuteilungen, Erträge)
     const TBaumEintrag *Eintrag = nullptr; // der Navigationseintrag des Schritts
+    // Neuberechnung von Bedarf und Deckung; leer: die des Programms (Bedarfsrechner des Düngejahrs).
+    std::function<void(TBetrieb &)> Neuberechnung;
+};
+
+// Was ein Arbeitsformular am Betriebsjahr bearbeitet.
+struct TBearbeitung
+{
+    std::vector<TBetriebsjahrListe> Listen{}; // die bearbeiteten Listen
+    bool Stammdaten = false;            // die Stammdaten (eine Zeile von BETRIEBE)
+    bool NeuRechnen = false;            // nach jeder Änderung Bedarf und Deckung neu rechnen
 };
 
 // Passt die Schließnachricht an: nach gespeicherten Änderungen wird aus Zurück 1028, aus Weiter 1029.
@@ -28,10 +42,13 @@ public:
     static int CheckFormCloseMessage(int nachricht, bool geaendert);
 };
 
-// Grundlage jedes Arbeitsformulars im Hauptfenster: Arbeitskopien, Kennzeichen Geaendert,
+// Grundlage jedes Arbeitsformulars im Hauptfenster: Arbeitskopie, Kennzeichen Geaendert,
 // die Knöpfe "&OK", "&Weiter", "&Zurück", die Frage "Änderungen speichern?" beim Schließen
-// und die Nachricht an das Hauptfenster. Abgeleitete Formulare deklarieren ihren Inhalt und
-// schreiben in Speichern() ihre Arbeitskopien in das Betriebsjahr zurück.
+// und die Nachricht an das Hauptfenster. Abgeleitete Formulare deklarieren mit SetBearbeitung(), was sie
+// am Betriebsjahr ändern; die Basis legt die Arbeitskopie an, führt jede Änderung durch
+// (bearbeiten, Regeln, Neuberechnung, Neuaufbau) und speichert alle bearbeiteten Listen samt den
+// neu gerechneten Kulturen in einer Transaktion. Erst nach dem Festschreiben gehen die Listen in das
+// offene Betriebsjahr über; Verwerfen lässt es unberührt.
 class TFmArbeitsformular : public QWidget
 {
     Q_OBJECT
@@ -60,6 +77,15 @@ public:
     // Änderungen, sendet keine Nachricht.
     bool SchliessenDurchHauptfenster() { return Schliessen(MSG_KEINE); }
 
+    // Die Arbeitskopie des Betriebsjahrs (nullptr ohne Deklaration oder ohne Betriebsjahr).
+    TBetrieb *Arbeitskopie() const { return m_kopie.get(); }
+    const TBearbeitung &Bearbeitung() const { return m_bearbeitung; }
+
+    // Eine Änderung: bearbeitung liefert true, wenn sie etwas an der Arbeitskopie geändert hat. Dann laufen
+    // die Regeln des Formulars (NachAenderung), die Neuberechnung (wenn deklariert) und der Neuaufbau,
+    // und das Formular gilt als geändert. Liefert, ob geändert wurde.
+    bool Aendern(const std::function<bool()> &bearbeitung);
+
     // Nachricht 1030: die Pixeldichte hat sich geändert; das Formular ordnet sich neu an.
     virtual void DpiGeaendert(double alteDichte, double neueDichte);
 
@@ -74,11 +100,25 @@ signals:
     void Nachricht(int code);
 
 protected:
+    // Deklaration: was das Formular am Betriebsjahr bearbeitet; legt die Arbeitskopie an.
+    void SetBearbeitung(TBearbeitung bearbeitung);
+    // Fachliche Regeln nach jeder Änderung (aus farm/planning), auf der Arbeitskopie.
+    virtual void NachAenderung(TBetrieb &) {}
+    // Anzeige nach einer Änderung neu aufbauen.
+    virtual void Neuaufbau() {}
+    // Eingaben des Formulars in die Arbeitskopie übernehmen (vor dem Speichern, schon in dessen Transaktion).
+    virtual void InArbeitskopieUebernehmen() {}
+    // Übernimmt die Eingaben, rechnet neu und schreibt die deklarierten Listen (und die neu gerechneten
+    // Kulturen) der Arbeitskopie in einer Transaktion in die Datenbank und danach in das offene Betriebsjahr. Wirft bei einem Fehler;
+    // Datenbank und Betriebsjahr bleiben dann wie zuvor.
+    void ArbeitskopieSpeichern();
+
     // Vor der Entscheidung beim Schließen: Formulare, die Änderungen durch Vergleich erkennen,
     // setzen hier Geaendert.
     virtual void VorDemSchliessen() {}
     // Arbeitskopien zurückschreiben und die betroffenen Tabellen speichern; Ausnahmen werden gemeldet.
-    virtual void Speichern() {}
+    // Vorgabe: ArbeitskopieSpeichern().
+    virtual void Speichern();
     // Ob das Formular mit Änderungen beim Schließen fragt und speichert.
     virtual bool SpeichertBeimSchliessen() const { return true; }
 
@@ -87,7 +127,11 @@ protected:
     QLabel *InfoLabel() const { return m_infoLabel; }
 
 private:
+    void neuRechnen(TBetrieb &betrieb);
+
     TFormularKontext m_kontext;
+    TBearbeitung m_bearbeitung;
+    std::unique_ptr<TBetrieb> m_kopie;
     bool m_geaendert = false;
     bool m_geschlossen = false;
     int m_formCloseMessage = MSG_KEINE;

@@ -100,6 +100,7 @@ TFmBetriebsdaten::TFmBetriebsdaten(QWidget *owner, const TFormularKontext &konte
         });
         return;
     }
+    SetBearbeitung({.Stammdaten = true});
     anzeigen();
     m_alteDaten = DatenText();
 }
@@ -123,13 +124,13 @@ QLineEdit *TFmBetriebsdaten::Feld(const QString &wertName) const
 
 void TFmBetriebsdaten::anzeigen()
 {
-    const TBetrieb &b = *Betrieb();
+    const TBetrieb &b = *Arbeitskopie();
     Feld(BetNr)->setText(b.BetNrAsString());
     Feld(Name)->setText(b.BetName);
     Feld(Nachname)->setText(b.Nachname);
     Feld(Vorname)->setText(b.Vorname);
     Feld(Strasse)->setText(b.Strasse);
-    Feld(Plz)->setText(QString::number(b.PLZ));
+    Feld(Plz)->setText(TBetrieb::PLZ2String(b.PLZ));
     Feld(Ort)->setText(b.Ort);
     Feld(Telefon)->setText(b.Telefon);
     Feld(Mobil)->setText(b.Mobil);
@@ -173,15 +174,14 @@ void TFmBetriebsdaten::VorDemSchliessen()
         SetGeaendert();
 }
 
-void TFmBetriebsdaten::Speichern()
+void TFmBetriebsdaten::InArbeitskopieUebernehmen()
 {
-    TBetrieb &b = *Betrieb();
-    const TBetriebsStammdaten vorher = b;
+    TBetrieb &b = *Arbeitskopie();
     b.BetName = Feld(Name)->text();
     b.Nachname = Feld(Nachname)->text();
     b.Vorname = Feld(Vorname)->text();
     b.Strasse = Feld(Strasse)->text();
-    b.PLZ = Feld(Plz)->text().toInt();
+    b.PLZ = TBetrieb::String2PLZ(Feld(Plz)->text());
     b.Ort = Feld(Ort)->text();
     b.Telefon = Feld(Telefon)->text();
     b.Mobil = Feld(Mobil)->text();
@@ -194,13 +194,10 @@ void TFmBetriebsdaten::Speichern()
     b.GewaesserSchutz = m_gewaesserschutz->isChecked();
     if (m_umfang->checkedId() >= 0)
         b.PlanungsUmfang = m_umfang->checkedId();
-    try {
-        if (DM())
-            b.BetriebStammdatenSpeichern(*DM());
-    } catch (...) {
-        // Nicht gespeichert: das Betriebsjahr behält seine bisherigen Stammdaten.
-        static_cast<TBetriebsStammdaten &>(b) = vorher;
-        throw;
-    }
+}
+
+void TFmBetriebsdaten::Speichern()
+{
+    TFmArbeitsformular::Speichern();
     m_alteDaten = DatenText();
 }

@@ -27,6 +27,7 @@ public:
 
 protected:
     void VorDemSchliessen() override;
+    void InArbeitskopieUebernehmen() override;
     void Speichern() override;
 
 private:

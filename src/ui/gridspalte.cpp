@@ -13,17 +13,44 @@ TRGridSpalte TRGridSpalte::Neu(QStringView ueberschrift, int breite, TAusrichtun
     s.Ueberschrift = ueberschrift.toString();
     s.Breite = breite;
     s.Ausrichtung = ausrichtung;
-    s.Formatierung = format.toString();
+    s.Formatierung = FormatAus(format);
     s.HerkunftStr = herkunftStr.toString();
-    s.HerkunftInt = herkunftInt;
+    s.HerkunftInt = TQuelle(herkunftInt);
     s.SpaltenBreitenText = breitenText.toString();
     s.MaxSpaltenBreitenText = maxBreitenText.toString();
     return s;
 }
 
-bool TRGridSpalte::IstText() const
+namespace {
+
+struct TMuster
 {
-    return Formatierung.isEmpty() || Formatierung.endsWith(u's');
+    TZellFormat Format;
+    const char16_t *Text;
+};
+
+const TMuster Muster[] = {
+    {TZellFormat::Text, u"%s"},     {TZellFormat::Zahl0, u"%.0n"},           {TZellFormat::Zahl1, u"%.1n"},
+    {TZellFormat::Zahl2, u"%.2n"},  {TZellFormat::ZahlOhneTrenner, u"%.0f"}, {TZellFormat::Ganzzahl, u"%.1d"},
+    {TZellFormat::CheckBox, u"CkBox"},
+};
+
+} // namespace
+
+TZellFormat TRGridSpalte::FormatAus(QStringView muster)
+{
+    for (const TMuster &m : Muster)
+        if (muster == QStringView(m.Text))
+            return m.Format;
+    return TZellFormat::Text;
+}
+
+QString TRGridSpalte::MusterAus(TZellFormat format)
+{
+    for (const TMuster &m : Muster)
+        if (m.Format == format)
+            return QString::fromUtf16(m.Text);
+    return {};
 }
 
 QString TRGridSpalte::KopfText() const
@@ -36,14 +63,16 @@ QString TRGridSpalte::ZahlText(double wert) const
 {
     if (!(std::fabs(wert) > 0.001))
         return DefaultWenn_0_Leer;
-    if (Formatierung.endsWith(u'd'))
-        return Zahltext::format(Formatierung, QVariant(qint64(std::llround(wert))));
-    return Zahltext::format(Formatierung, wert);
+    if (Formatierung == TZellFormat::Ganzzahl)
+        return Zahltext::format(MusterAus(Formatierung), QVariant(qint64(std::llround(wert))));
+    if (IstText() || IstCheckBox() || Formatierung == TZellFormat::Knoten)
+        return Zahltext::format(u"%.2n", wert);
+    return Zahltext::format(MusterAus(Formatierung), wert);
 }
 
 QString TRGridSpalte::ZellText(const TWertListe *datensatz) const
 {
-    if (!datensatz || HerkunftStr.isEmpty() || IstCheckBox())
+    if (!datensatz || HerkunftStr.isEmpty() || IstCheckBox() || Formatierung == TZellFormat::Knoten)
         return {};
     if (IstText()) {
         const QString t = datensatz->GetValue(HerkunftStr);

@@ -1,6 +1,7 @@
 #include "ui/hauptfenster.h"
 
 #include "app/beispielbetrieb.h"
+#include "app/datenbankbelegung.h"
 #include "app/entwicklermodus.h"
 #include "app/hilfedokumente.h"
 #include "app/programm.h"
@@ -15,6 +16,7 @@
 #include "farm/betrieb.h"
 #include "storage/datenmodul.h"
 #include "ui/arbeitsformular.h"
+#include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
 #include "ui/formularfabrik.h"
 #include "ui/menuebaum.h"
@@ -30,12 +32,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -210,15 +215,17 @@ bool TFmMain::Starten()
         if (QFile::exists(hintergrund))
             m_arbeitsflaeche->SetHintergrund(QPixmap(hintergrund));
         m_hilfePdfs.clear();
+        m_programm->SetUnbrauchbareDatenbankFrage([](const QString &frage) { return Meldung::Frage(frage, false); });
         m_programm->Starten();
         m_entwickler = m_programm->ProgKonfigFile() && TEntwicklerModus::Aktiv(*m_programm->ProgKonfigFile());
         m_verfuegbarkeit[m_hashen].gebaut = m_entwickler;
         fensterlageLaden();
+        kanalOeffnen();
         m_inRecalcBaum = false;
         m_recalcBaum = false;
         BaumAufbauen();
     } catch (const std::exception &e) {
-        Meldung::Fehler(TProgramm::StartFehlerText(fehlerText(e)));
+        Meldung::Fehler(TProgramm::StartFehlerText(startFehler(fehlerText(e))));
         return false;
     } catch (...) {
         Meldung::Fehler(TProgramm::StartFehlerText(QStringLiteral("Unbekannter Fehler.")));
@@ -291,8 +298,15 @@ void TFmMain::menueAnlegen()
         addAction(a);
     }
 
-    QAction *auswertung = aktion(nullptr, QStringLiteral("&Auswertung"), false, true);
+    QAction *auswertung = aktion(nullptr, QStringLiteral("&Auswertung"), true, true);
     auswertung->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(auswertung, &QAction::triggered, this, [this] {
+        if (!AktBetrieb() || !DM()) {
+            Meldung::Info(QStringLiteral("Bitte erst einen Betrieb auswählen."));
+            return;
+        }
+        TFmAuswertung::DruckAuswahlZeigen(*AktBetrieb(), *DM(), this);
+    });
     menuBar()->addAction(auswertung);
 
     QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
@@ -512,8 +526,8 @@ void TFmMain::HilfePdfOeffnen(const QString &name)
 void TFmMain::HilfeAnzeigen(int hilfeNummer)
 {
     const QString name = THilfeDokumente::FuerHilfeNummer(m_hilfePdfs, hilfeNummer);
-    if (!name.isEmpty())
-        HilfePdfOeffnen(name);
+    // Ohne eigenes Dokument des Schritts helfen die allgemeinen Benutzerhinweise.
+    HilfePdfOeffnen(name.isEmpty() ? QStringLiteral("Bearbeitungshinweise.pdf") : name);
 }
 
 void TFmMain::MiBetriebsverwaltungClick()
@@ -671,6 +685,75 @@ void TFmMain::BeispielbetriebOeffnen()
     }
 }
 
+QString TFmMain::startFehler(const QString &grund) const
+{
+    if (!TDatenbankBelegung::IstBelegtFehler(grund))
+        return grund;
+    try {
+        const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(TProgIni::Oeffnen());
+        if (!angaben.Lokal)
+            return grund;
+        const bool vorn = LaufendesFensterNachVorn(TDatenbankBelegung::KanalName(angaben.Datenbank));
+        return TDatenbankBelegung::Meldung(angaben.Datenbank, vorn);
+    } catch (const std::exception &) {
+        return grund;
+    }
+}
+
+void TFmMain::kanalOeffnen()
+{
+    const TProgIni *ini = m_programm->ProgKonfigFile();
+    if (!ini || !DM())
+        return;
+    const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(*ini);
+    if (!angaben.Lokal)
+        return;
+    // Ein Kanal je Datenbank: das erste Fenster hört, weitere Fenster auf derselben Datei nicht.
+    const QString name = TDatenbankBelegung::KanalName(angaben.Datenbank);
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200))
+        return;
+    QLocalServer::removeServer(name); // übrig von einem abgestürzten Programm
+    m_kanal = new QLocalServer(this);
+    m_kanal->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_kanal->listen(name)) {
+        delete m_kanal;
+        m_kanal = nullptr;
+        return;
+    }
+    connect(m_kanal, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_kanal->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+                if (s->readAll().startsWith("vor"))
+                    nachVorn();
+            });
+        }
+    });
+}
+
+void TFmMain::nachVorn()
+{
+    ++m_nachVornGeholt;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool TFmMain::LaufendesFensterNachVorn(const QString &kanal)
+{
+    QLocalSocket s;
+    s.connectToServer(kanal);
+    if (!s.waitForConnected(1000))
+        return false;
+    s.write("vor\n");
+    const bool ok = s.waitForBytesWritten(1000);
+    s.disconnectFromServer();
+    return ok;
+}
+
 QString TFmMain::FensterlageDatei() const
 {
     const TProgIni *ini = m_programm->ProgKonfigFile();
@@ -687,8 +770,10 @@ void TFmMain::fensterlageLaden()
     QSettings lage(datei, QSettings::IniFormat);
     restoreGeometry(lage.value(QStringLiteral("Hauptfenster/Geometrie")).toByteArray());
     const int baumBreite = lage.value(QStringLiteral("Hauptfenster/BaumBreite"), 0).toInt();
-    if (baumBreite > 0)
+    if (baumBreite > 0) {
         m_teiler->setSizes({baumBreite, std::max(1, width() - baumBreite)});
+        m_baumBreiteGemerkt = true;
+    }
 }
 
 void TFmMain::fensterlageSpeichern()
@@ -719,6 +804,13 @@ void TFmMain::showEvent(QShowEvent *e)
     if (!m_ersteAnzeige)
         return;
     m_ersteAnzeige = false;
+    if (!m_baumBreiteGemerkt) {
+        // Ohne gemerkte Breite so breit, dass jede Beschriftung des Baums ganz zu lesen ist.
+        const QAbstractItemView *ansicht = m_baum;
+        const int breite = ansicht->sizeHintForColumn(0) + 2 * m_baum->frameWidth()
+                           + m_baum->verticalScrollBar()->sizeHint().width() + 4;
+        m_teiler->setSizes({breite, std::max(1, m_teiler->width() - breite)});
+    }
     if (QWindow *w = windowHandle()) {
         m_dichte = w->screen() ? w->screen()->logicalDotsPerInch() : 0.0;
         connect(w, &QWindow::screenChanged, this, &TFmMain::bildschirmGeaendert);

@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QLocalServer;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -88,6 +89,10 @@ public:
     void HilfePdfOeffnen(const QString &name);
     // Die Hilfedokumente des Menüs "Hilfe" (Beschriftung ohne "&", Dateiname).
     static const QList<std::pair<QString, QString>> &HilfeMenueDokumente();
+    // Holt das laufende Programmfenster auf dieser Datenbank nach vorn (Kanal von TDatenbankBelegung);
+    // false, wenn keines antwortet.
+    static bool LaufendesFensterNachVorn(const QString &kanal);
+    int NachVornGeholt() const { return m_nachVornGeholt; }
     // Datei der gemerkten Fensterlage (Größe, Lage, Breite des Baums) neben Konfig.ini.
     QString FensterlageDatei() const;
     // F1: Eintrag n der Hilfedokumente des Schritts, sonst n-1 ... 1.
@@ -122,6 +127,9 @@ private:
     void fensterlageLaden();
     void fensterlageSpeichern();
     void menueleisteAktivieren();
+    void kanalOeffnen();
+    void nachVorn();
+    QString startFehler(const QString &grund) const;
 
     std::unique_ptr<TProgramm> m_programm;
     TVMenueBaum *m_baum;
@@ -129,7 +137,9 @@ private:
     QSplitter *m_teiler;
     QAction *m_hashen = nullptr;
     bool m_entwickler = false;
-    bool m_nurAltGedrueckt = false;
+    QLocalServer *m_kanal = nullptr;
+    int m_nachVornGeholt = 0;
+    bool m_baumBreiteGemerkt = false;
     QPointer<TFmArbeitsformular> m_lastForm;
     int m_formPosition = -1;
     int m_lockClientUpdateCount = 0;

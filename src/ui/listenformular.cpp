@@ -1,6 +1,7 @@
 #include "ui/listenformular.h"
 
 #include "core/zahltext.h"
+#include "ui/fmschlagfilter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFmListenFormular::TFmListenFormular(QWidget *owner, const TFormularKontext &kontext)
     : TFmArbeitsformular(owner, kontext)
@@ -38,6 +41,66 @@ TFmListenFormular::TFmListenFormular(QWidget *owner, const TFormularKontext &kon
     connect(m_btFiltern, &QPushButton::clicked, this, [this] { Filtern(); });
     connect(m_btAlleZeigen, &QPushButton::clicked, this, [this] { AlleZeigen(); });
     connect(m_gitter, &TRGridAnsicht::BearbeitenAngefordert, this, &TFmListenFormular::GewaehlteBearbeiten);
+    connect(m_gitter, &TRGridAnsicht::HinzufuegenAngefordert, this, [this] { Hinzufuegen(); });
+    connect(m_gitter, &TRGridAnsicht::LoeschenAngefordert, this, [this] { Loeschen(); });
+}
+
+TRGridAnsicht *TFmListenFormular::SummenGitter()
+{
+    if (!m_summenGitter) {
+        m_summenModell = new TRGridModell(this);
+        m_summenGitter = new TRGridAnsicht(this);
+        m_summenGitter->setModel(m_summenModell);
+        m_summenGitter->setMaximumHeight(3 * m_summenGitter->fontMetrics().height() + 12);
+        Inhalt()->insertWidget(Inhalt()->indexOf(m_gitter) + 1, m_summenGitter);
+        m_gitter->SummenGitterAnbinden(m_summenGitter);
+    }
+    return m_summenGitter;
+}
+
+bool TFmListenFormular::FilterAnwenden(bool ohneDialog)
+{
+    if (!Arbeitskopie())
+        return false;
+    TSchlagFilterErgebnis ergebnis;
+    if (!TFmSchlagFilter::Instanz().SchlagFilterAnwenden(Arbeitskopie()->Schlaege, *Arbeitskopie(), ohneDialog, ergebnis))
+        return false;
+    m_filterErgebnis = std::move(ergebnis);
+    m_gefiltert = true;
+    return true;
+}
+
+void TFmListenFormular::FilterBeimOeffnen()
+{
+    if (TFmSchlagFilter::Instanz().Beibehalten())
+        FilterAnwenden(true);
+}
+
+bool TFmListenFormular::SchlagSichtbar(const TSchlag *schlag) const
+{
+    return !m_gefiltert
+           || std::find(m_filterErgebnis.Schlaege.begin(), m_filterErgebnis.Schlaege.end(), schlag)
+                  != m_filterErgebnis.Schlaege.end();
+}
+
+bool TFmListenFormular::KulturSichtbar(const TFrucht *kultur) const
+{
+    return !m_gefiltert
+           || std::find(m_filterErgebnis.Kulturen.begin(), m_filterErgebnis.Kulturen.end(), kultur)
+                  != m_filterErgebnis.Kulturen.end();
+}
+
+void TFmListenFormular::Filtern()
+{
+    if (FilterAnwenden(false))
+        GridNeuAufbauen();
+}
+
+void TFmListenFormular::AlleZeigen()
+{
+    m_gefiltert = false;
+    m_filterErgebnis = {};
+    GridNeuAufbauen();
 }
 
 void TFmListenFormular::SetSpalten(std::vector<TRGridSpalte> spalten)
@@ -80,6 +143,10 @@ void TFmListenFormular::GridNeuAufbauen(const QString &kennungWaehlen)
 
     m_modell->SetSpalten(SpaltenErstellen());
     m_modell->SetZeilen(ZeilenErstellen());
+    if (m_summenModell) {
+        m_summenModell->SetSpalten(m_modell->Spalten());
+        m_summenModell->SetZeilen(SummenZeilenErstellen());
+    }
 
     m_gitter->SpaltenAnpassen();
     m_gitter->verticalScrollBar()->setValue(vertikal);

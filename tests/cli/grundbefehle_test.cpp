@@ -20,6 +20,34 @@ TEST(Cli, FormelRechnetVonLinksNachRechts)
     EXPECT_EQ(t.out, QStringLiteral("1,5\n"));
 }
 
+// Argumente, die Qt als eigene Optionen deuten würde, und Formeln, die der Rechner abweisen muss.
+TEST(Cli, FormelNimmtJedesArgumentUndWeistZuTiefeSchachtelungAb)
+{
+    QTemporaryDir home;
+    struct Fall
+    {
+        QString formel;
+        QStringList werte;
+        int rc;
+        QString out;
+        QString errEnthaelt;
+    };
+    const QString tief = QString(35000, u'(') + QStringLiteral(".A") + QString(35000, u')');
+    const Fall faelle[] = {
+        {QStringLiteral(".A|.B"), {QStringLiteral("A=-platform"), QStringLiteral("B=xyz")}, 0, QStringLiteral("-platformxyz\n"), {}},
+        {QStringLiteral(".A"), {QStringLiteral("A=-reverse")}, 0, QStringLiteral("-reverse\n"), {}},
+        {QStringLiteral("-platform"), {QStringLiteral("A=xyz")}, 0, QStringLiteral("\n"), {}},
+        {tief, {QStringLiteral("A=1")}, 1, QString(), QStringLiteral("zu tief geschachtelt")},
+    };
+    for (const Fall &f : faelle) {
+        const CliErgebnis r = starteCli(QStringList{QStringLiteral("formel"), f.formel} + f.werte, home.path());
+        EXPECT_EQ(r.rc, f.rc) << f.formel.left(40).toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out, f.out) << f.formel.left(40).toStdString();
+        if (!f.errEnthaelt.isEmpty())
+            EXPECT_TRUE(r.err.contains(f.errEnthaelt)) << r.err.toStdString();
+    }
+}
+
 TEST(Cli, FalscherAufrufGibtZwei)
 {
     QTemporaryDir home;

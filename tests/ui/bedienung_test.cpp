@@ -5,6 +5,10 @@
 
 #include "app/baumdefinition.h"
 #include "app/beispielbetrieb.h"
+#include "app/datenbankbelegung.h"
+#include "app/hilfedokumente.h"
+#include "app/programm.h"
+#include "cli/cli_hilfe.h"
 #include "config/inidatei.h"
 #include "farm/betrieb.h"
 #include "farm/betriebsliste.h"
@@ -22,9 +26,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
@@ -275,10 +281,12 @@ TEST_F(Bedienung, KleinesFensterRolltStattZuQuetschen)
         if (g->isVisibleTo(daten))
             EXPECT_GE(g->height(), g->minimumSizeHint().height()) << g->title().toStdString();
 
-    // Lange Einträge des Baums werden nicht abgeschnitten.
+    // Lange Einträge des Baums werden nicht abgeschnitten: die Spalte ist so breit wie der längste, und
+    // ohne gemerkte Lage zeigt der Baum ihn ganz.
     TVMenueBaum *baum = f.MenueBaum();
     const QAbstractItemView *ansicht = baum;
     EXPECT_GE(baum->header()->sectionSize(0), ansicht->sizeHintForColumn(0));
+    EXPECT_GE(baum->viewport()->width(), ansicht->sizeHintForColumn(0));
 }
 
 TEST_F(Bedienung, SignierenNurMitEntwicklereinstellung)
@@ -304,4 +312,94 @@ TEST_F(Bedienung, FehlendesHilfedokumentWirdGemeldet)
     f.HilfeAnzeigen(1);
     EXPECT_TRUE(dienst.geoeffnet.isEmpty());
     EXPECT_EQ(dienst.Texte(), QStringList{QStringLiteral("Das Hilfedokument \"Adresse.pdf\" ist nicht vorhanden.")});
+}
+
+TEST(Hilfe, JederHilfeeintragHatEinGebautesDokument)
+{
+    const QString konfig = QStringLiteral(KAMVERO_BIN_DIR "/Konfig");
+    const auto pruefen = [&konfig](const QString &name, const QString &wo) {
+        const QString pfad = THilfeDokumente::SichererPfad(konfig, name);
+        ASSERT_FALSE(pfad.isEmpty()) << wo.toStdString() << ": " << name.toStdString() << " fehlt";
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.readAll();
+        EXPECT_TRUE(inhalt.startsWith("%PDF")) << name.toStdString();
+        EXPECT_GT(inhalt.size(), 2000) << name.toStdString() << ": Dokument ohne Inhalt";
+    };
+    // Jeder Knoten des ausgelieferten Baums hat Hilfe, und jedes genannte Dokument ist gebaut.
+    const TBaum baum = TBaumDatei::Lies(QStringLiteral(KAMVERO_SOURCE_DIR "/data/Konfig/Menübaum.ini"));
+    ASSERT_FALSE(baum.empty());
+    for (const TBaumEintrag &e : baum) {
+        EXPECT_FALSE(e.PdfListe().isEmpty()) << e.Bezeichnung.toStdString() << ": kein Hilfedokument";
+        for (const QString &name : e.PdfListe())
+            pruefen(name, e.Bezeichnung);
+    }
+    for (const auto &[text, datei] : TFmMain::HilfeMenueDokumente())
+        pruefen(datei, QStringLiteral("Menü Hilfe > ") + text);
+}
+
+TEST_F(Bedienung, HilfemenueOeffnetDieDokumente)
+{
+    TFmMain &f = starten();
+    int eintraege = 0;
+    for (const auto &[text, datei] : TFmMain::HilfeMenueDokumente()) {
+        QAction *a = f.Aktion(text);
+        ASSERT_NE(a, nullptr) << text.toStdString();
+        a->trigger();
+        ++eintraege;
+        ASSERT_EQ(dienst.geoeffnet.size(), eintraege) << text.toStdString();
+        EXPECT_TRUE(dienst.geoeffnet.back().endsWith(u'/' + datei)) << dienst.geoeffnet.back().toStdString();
+    }
+    // F1 ohne gewählten Schritt: die allgemeinen Benutzerhinweise.
+    f.MenueBaum()->AuswahlAufheben();
+    f.FormularOeffnen();
+    f.HilfeAnzeigen(1);
+    ASSERT_EQ(dienst.geoeffnet.size(), eintraege + 1);
+    EXPECT_TRUE(dienst.geoeffnet.back().endsWith(QStringLiteral("/Bearbeitungshinweise.pdf")));
+    EXPECT_TRUE(dienst.meldungen.empty()) << dienst.Texte().join(u'|').toStdString();
+}
+
+TEST_F(Bedienung, ZweitesFensterHoltDasLaufendeNachVorn)
+{
+    TFmMain &f = starten();
+    const QString kanal = TDatenbankBelegung::KanalName(Datenbankdatei());
+    EXPECT_TRUE(TFmMain::LaufendesFensterNachVorn(kanal));
+    for (int i = 0; i < 20 && f.NachVornGeholt() == 0; ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(f.NachVornGeholt(), 1);
+    fenster.reset();
+    EXPECT_FALSE(TFmMain::LaufendesFensterNachVorn(kanal)) << "ohne laufendes Fenster antwortet niemand";
+}
+
+TEST_F(Bedienung, ExklusivBelegteDatenbankGibtDeutscheMeldung)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb (firebird3.0-utils) ist nicht installiert.";
+    starten();
+    fenster.reset();
+    // Ein Werkzeug im Modus Super öffnet die Datei exklusiv (wie eine ältere Programmversion).
+    const QString wurzel = Pfad(QStringLiteral("super"));
+    DateiSchreiben(wurzel + QStringLiteral("/firebird.conf"), "ServerMode = Super\n");
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("FIREBIRD"), wurzel);
+    QProcess werkzeug;
+    werkzeug.setProcessEnvironment(umgebung);
+    werkzeug.start(isql, {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA"), Datenbankdatei()});
+    ASSERT_TRUE(werkzeug.waitForStarted(10000));
+    werkzeug.write("select count(*) from BETRIEBE;\n");
+    ASSERT_TRUE(werkzeug.waitForReadyRead(20000)) << werkzeug.readAllStandardError().toStdString();
+
+    fenster = std::make_unique<TFmMain>();
+    EXPECT_FALSE(fenster->Starten());
+    // Die Kommandozeile sagt dasselbe.
+    const CliErgebnis cli = starteCli({QStringLiteral("betriebe")}, Home());
+    EXPECT_EQ(cli.rc, 1);
+    EXPECT_TRUE(cli.err.contains(TDatenbankBelegung::Meldung(Datenbankdatei(), false))) << cli.err.toStdString();
+    werkzeug.write("quit;\n");
+    werkzeug.closeWriteChannel();
+    werkzeug.waitForFinished(10000);
+    ASSERT_EQ(dienst.meldungen.size(), 1u);
+    EXPECT_EQ(dienst.meldungen[0].text,
+              TProgramm::StartFehlerText(TDatenbankBelegung::Meldung(Datenbankdatei(), false)));
 }

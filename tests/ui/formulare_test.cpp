@@ -359,3 +359,113 @@ TEST(ListenFormular, AuswahlBleibtNachNeuaufbauUndEnterBearbeitet)
     QTest::keyClick(f.Gitter(), Qt::Key_Return);
     EXPECT_EQ(f.bearbeitet, (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
 }
+
+namespace {
+
+TWertListe *eintrag(std::vector<std::unique_ptr<TWertListe>> &daten, const QString &name, double menge)
+{
+    daten.push_back(std::make_unique<TWertListe>());
+    daten.back()->SetValue(QStringLiteral("NAME"), name, u'S');
+    daten.back()->SetValueFloat(QStringLiteral("MENGE"), menge);
+    return daten.back().get();
+}
+
+} // namespace
+
+TEST(RGrid, BaumGruppenkopfFarbenUndSummengitter)
+{
+    std::vector<std::unique_ptr<TWertListe>> daten;
+    // Schlag -> Kultur -> zwei Einträge, dann ein zweiter Schlag ohne Unterzeilen.
+    const auto zeilen = [&daten] {
+        daten.clear();
+        return std::vector<TGridZeile>{
+            {.Quellen = {{0, eintrag(daten, QStringLiteral("Nord"), 10)}}, .Kennung = QStringLiteral("S1")},
+            {.Quellen = {{0, eintrag(daten, QStringLiteral("Weizen"), 0)}}, .Kennung = QStringLiteral("S1K1"), .Ebene = 1},
+            {.Quellen = {{0, eintrag(daten, QStringLiteral("Gülle"), 20)}}, .Kennung = QStringLiteral("S1K1E1"), .Ebene = 2,
+             .Farbe = QColor(Qt::yellow)},
+            {.Quellen = {{0, eintrag(daten, QStringLiteral("KAS"), 2.5)}}, .Kennung = QStringLiteral("S1K1E2"), .Ebene = 2,
+             .ZellFarben = {{2, QColor(Qt::red)}}},
+            {.Quellen = {{0, eintrag(daten, QStringLiteral("Süd"), 5)}}, .Kennung = QStringLiteral("S2")},
+        };
+    };
+    TRGridModell m;
+    TRGridAnsicht v;
+    v.setModel(&m);
+    m.SetSpalten({{.Breite = 20, .Formatierung = TZellFormat::Knoten},
+                  {.Ueberschrift = QStringLiteral("Name"), .HerkunftStr = QStringLiteral("NAME"), .Gruppe = QStringLiteral("Planung")},
+                  {.Ueberschrift = QStringLiteral("Menge"), .Formatierung = TZellFormat::Zahl2,
+                   .HerkunftStr = QStringLiteral("MENGE"), .Gruppe = QStringLiteral("Planung")},
+                  {.Ueberschrift = QStringLiteral("Bemerkung")}});
+    m.SetZeilen(zeilen());
+    ASSERT_TRUE(m.IstBaum());
+    EXPECT_EQ(m.ZeilenAnzahl(), 5);
+    EXPECT_EQ(m.ZellText(0, 0), QStringLiteral("-"));
+    EXPECT_EQ(m.ZellText(1, 0), QStringLiteral("  -"));
+    EXPECT_EQ(m.ZellText(2, 0), QStringLiteral("    ")) << "Eintrag ohne Unterzeilen: nur Einzug";
+    EXPECT_EQ(m.ZellText(3, 2), QStringLiteral("2,50"));
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow)) << "Zeilenfarbe";
+    EXPECT_EQ(m.data(m.index(3, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red)) << "Zellfarbe";
+    EXPECT_FALSE(m.data(m.index(3, 1), Qt::BackgroundRole).isValid());
+
+    // Zuklappen blendet alle Unterzeilen aus; der Zustand überlebt den Neuaufbau.
+    m.SetAufgeklappt(0, false);
+    EXPECT_EQ(m.ZeilenAnzahl(), 2);
+    EXPECT_EQ(m.ZellText(0, 0), QStringLiteral("+"));
+    m.SetZeilen(zeilen());
+    EXPECT_EQ(m.ZeilenAnzahl(), 2);
+    EXPECT_EQ(m.ZeileMitKennung(QStringLiteral("S2")), 1);
+
+    // Ziffernblock "+" klappt die aktuelle Zeile auf, "-" auf der Kultur klappt deren Einträge zu.
+    v.setCurrentIndex(m.index(0, 1));
+    QTest::keyClick(&v, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(m.ZeilenAnzahl(), 5);
+    v.setCurrentIndex(m.index(1, 1));
+    QTest::keyClick(&v, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(m.ZeilenAnzahl(), 3);
+    EXPECT_EQ(m.Zeile(v.currentIndex().row())->Kennung, QStringLiteral("S1K1")) << "die aktuelle Zeile bleibt";
+    m.AllesAufklappen(true);
+    EXPECT_EQ(m.ZeilenAnzahl(), 5);
+
+    // Gruppenkopf über den Spalten 1 und 2.
+    auto *kopf = qobject_cast<TRGridKopf *>(v.horizontalHeader());
+    ASSERT_NE(kopf, nullptr);
+    EXPECT_EQ(kopf->GruppenBereich(2), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(kopf->GruppenBereich(3), (std::pair<int, int>{-1, -1}));
+
+    // Das Summengitter folgt den Spaltenbreiten.
+    TRGridModell summen;
+    summen.SetSpalten(m.Spalten());
+    TRGridAnsicht sv;
+    sv.setModel(&summen);
+    v.SummenGitterAnbinden(&sv);
+    v.setColumnWidth(2, 123);
+    EXPECT_EQ(sv.columnWidth(2), 123);
+    EXPECT_TRUE(sv.horizontalHeader()->isHidden());
+}
+
+TEST(RGrid, FormatmusterLesen)
+{
+    struct Fall
+    {
+        const char16_t *muster;
+        TZellFormat format;
+        double wert;
+        const char *text;
+    };
+    const Fall faelle[] = {
+        {u"%s", TZellFormat::Text, 0, ""},
+        {u"%.0n", TZellFormat::Zahl0, 1234.4, "1.234"},
+        {u"%.1n", TZellFormat::Zahl1, 1234.56, "1.234,6"},
+        {u"%.2n", TZellFormat::Zahl2, 0.0005, ""},
+        {u"%.0f", TZellFormat::ZahlOhneTrenner, 1234.4, "1234"},
+        {u"%.1d", TZellFormat::Ganzzahl, 7, "7"},
+        {u"CkBox", TZellFormat::CheckBox, 0, ""},
+    };
+    for (const Fall &f : faelle) {
+        const TRGridSpalte s = TRGridSpalte::Neu(u"", 10, TAusrichtung::Links, f.muster, u"X");
+        EXPECT_EQ(s.Formatierung, f.format) << QString::fromUtf16(f.muster).toStdString();
+        EXPECT_EQ(TRGridSpalte::MusterAus(f.format), QString::fromUtf16(f.muster));
+        if (f.format != TZellFormat::Text && f.format != TZellFormat::CheckBox)
+            EXPECT_EQ(s.ZahlText(f.wert), QString::fromUtf8(f.text)) << QString::fromUtf16(f.muster).toStdString();
+    }
+}

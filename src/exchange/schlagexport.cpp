@@ -1,0 +1,236 @@
+#include "exchange/schlagexport.h"
+
+#include "core/felddef.h"
+#include "core/zahltext.h"
+#include "farm/betrieb.h"
+#include "storage/tabellendefinitionen.h"
+
+#include "core/textdatei.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+struct TExportSpalte
+{
+    const char16_t *Ueberschrift;
+    const char16_t *Feld;
+};
+
+struct TExportBlock
+{
+    const char16_t *Tabelle;
+    std::vector<TExportSpalte> Spalten;
+};
+
+const std::vector<TExportBlock> &bloecke()
+{
+    static const std::vector<TExportBlock> b{
+        {u"SCHLAEGE",
+         {{u"SchlagIdent", u"SCHLAG_IDENT"},
+          {u"FLIK", u"SCHLAG_NR"},
+          {u"SchlagNr. Flächenantrag", u"SCHLAG_NR_ANTRAG"},
+          {u"Betriebsteil", u"BETRIEBSTEIL"},
+          {u"Schlagname", u"SCHLAGNAME"},
+          {u"Fläche 2 Nachkommastellen", u"FLAECHE"},
+          {u"N-Kulisse 0=Nein", u"N_ROT"},
+          {u"WSG 0=Nein", u"WSG"},
+          {u"N Zulässig (ind. 170 kg N Grenze)", u"N_MAX_170"},
+          {u"Schlagstatus 0=Aktiv 1=Inaktiv 2=keine Aufzeichnung", u"SCHLAG_STATUS"},
+          {u"wenn Schlag ohne Aufzeichnung", u"NUTZUNGS_CODE"},
+          {u"Bemerkung max 75 Zeichen", u"BEMERKUNG"}}},
+        {u"BODENUNTERSUCHUNG",
+         {{u"Probejahr", u"PROBEJAHR"},
+          {u"Bodenart", u"BODENART"},
+          {u"Humussymbol", u"HUMUSSYMBOL"},
+          {u"Humusanteil", u"HUMUSANTEIL"},
+          {u"PH-Wert", u"PHWERT"},
+          {u"P2O5", u"P2O5"},
+          {u"K2O", u"K2O"},
+          {u"MgO", u"MGO"},
+          {u"Saldo P2O5", u"SALDO_P2O5"},
+          {u"Saldo K2O", u"SALDO_K2O"},
+          {u"Saldo MgO", u"SALDO_MGO"},
+          {u"Saldo CaO", u"SALDO_CAO"},
+          {u"Gabe CaO Anfangsjahr", u"GABE_CAO_ANFANGSJAHR"},
+          {u"Gabe CaO VJ1", u"GABE_CAO_VJ1"},
+          {u"Gabe CaO VJ2", u"GABE_CAO_VJ2"},
+          {u"P2O5 Abfuhr Anfangsjahr", u"P2O5_ABFUHR_ANFANGSJAHR"},
+          {u"Saldo P2O5 Abfuhr", u"SALDO_P2O5_ABFUHR"},
+          {u"Saldo P2O5 Abfuhr VJ2", u"SALDO_P2O5_ABFUHR_VJ2"},
+          {u"Saldo P2O5 Abfuhr VJ3", u"SALDO_P2O5_ABFUHR_VJ3"}}},
+        {u"VORFRUECHTE",
+         {{u"Kultur Nr. Relevantfür Import!", u"FRUCHTNR"},
+          {u"Kulturname, nur zur Info", u"FRUCHTNAME"},
+          {u"Erntemenge dt/ha", u"ERNTEMENGE"},
+          {u"Ernterest auf Feld verblieben 0=Nein", u"ERNTEREST_VERBLEIB_FELD"}}},
+        {u"DUENGERVORJAHRE",
+         {{u"Menge VJ", u"MENGE_VJ1"},
+          {u"Inhalt N VJ", u"INHALT_N_VJ1"},
+          {u"Menge 2. VJ", u"MENGE_VJ2"},
+          {u"Inhalt N 2. VJ", u"INHALT_N_VJ2"},
+          {u"Org. Dung 2. Vorjahr Übertrag Menge", u"UEBERTRAG_ORG_DUN_MENGE"},
+          {u"Org. Dung 2. Vorjahr Übertrag Inhalt", u"UEBERTRAG_ORG_DUN_INHALT_N"},
+          {u"Mist Herbst Menge ((Mischmist)Schwein)", u"MIST_HERBST_MENGE_SCHWEIN"},
+          {u"Mist Herbst Inhalt ((Mischmist) Schwein)", u"MIST_HERBST_INHALT_SCHWEIN"},
+          {u"Mist Herbst Menge (Ohne Schwein)", u"MIST_HERBST_MENGE"},
+          {u"Mist Herbst Inhalt (Ohne Schwein)", u"MIST_HERBST_INHALT"},
+          {u"Mist Vorjahr Menge", u"MIST_VJ_MENGE"},
+          {u"Mist Vorjahr Inhalt", u"MIST_VJ_INHALT"},
+          {u"ohne Beerntung Menge (ohne Kompost)", u"NICHTERNTE_MENGE"},
+          {u"ohne Beerntung Inhalt (ohne Kompost)", u"NICHTERNTE_INHALT"},
+          {u"Kompost Menge VJ", u"MENGE_KOMPOST_VJ1"},
+          {u"Kompost Inhalt VJ", u"N_KOMPOST_VJ1"},
+          {u"Kompost Menge 2. VJ", u"MENGE_KOMPOST_VJ2"},
+          {u"Kompost Inhalt 2. VJ", u"N_KOMPOST_VJ2"},
+          {u"Kompost Menge 3. VJ", u"MENGE_KOMPOST_VJ3"},
+          {u"Kompost Inhalt 3. VJ", u"N_KOMPOST_VJ3"}}},
+    };
+    return b;
+}
+
+// Wert nach Spaltentyp: ganze Zahlen dezimal, Fließkomma mit vier Nachkommastellen und Dezimalkomma,
+// Text wie er ist. Ohne Datensatz bleiben die Zellen leer.
+QString wert(const TWertListe *d, const QString &feld, const TFDFieldDefList &felder)
+{
+    if (!d)
+        return {};
+    const int i = TDefaultFeldNamen::FindFieldDef(feld, felder);
+    const int art = i >= 0 ? TDatenTypAllgemein::get(felder[size_t(i)].Type_) : 1;
+    if (art == 2)
+        return QString::number(d->GetValueInt64(feld));
+    if (art == 3)
+        return Zahltext::format(u"%.4f", d->GetValueExt(feld));
+    return d->GetValue(feld);
+}
+
+// Ein Zeichen in Windows-1252; false, wenn es dort keins gibt.
+bool alsWindows1252(QChar c, char &byte)
+{
+    static const QHash<char16_t, char> hoch = [] {
+        QHash<char16_t, char> h;
+        QByteArray bytes;
+        for (int b = 0x80; b < 0xA0; ++b)
+            bytes.append(char(b));
+        const QString zeichen = Textdatei::windows1252(bytes);
+        for (int i = 0; i < zeichen.size(); ++i)
+            h.insert(zeichen[i].unicode(), char(0x80 + i));
+        return h;
+    }();
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = char(u);
+        return true;
+    }
+    const auto it = hoch.constFind(u);
+    if (it == hoch.constEnd())
+        return false;
+    byte = *it;
+    return true;
+}
+
+template <typename Liste>
+const TWertListe *zumSchlag(const Liste &liste, int schlagID)
+{
+    for (const auto *d : liste)
+        if (d->Schlag_ID() == schlagID)
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+namespace Schlagexport {
+
+QStringList Ueberschriften()
+{
+    QStringList r;
+    for (const TExportBlock &b : bloecke())
+        for (const TExportSpalte &s : b.Spalten)
+            r.append(QString::fromUtf16(s.Ueberschrift));
+    return r;
+}
+
+QString Zelle(const QString &wert)
+{
+    if (!wert.contains(u';') && !wert.contains(u'"'))
+        return wert;
+    QString w = wert;
+    return u'"' + w.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege)
+{
+    QStringList zeilen;
+    QStringList kopf;
+    for (const QString &u : Ueberschriften())
+        kopf.append(Zelle(u));
+    zeilen.append(kopf.join(u';'));
+    for (const TSchlag *s : schlaege) {
+        const TWertListe *quellen[] = {s, zumSchlag(betrieb.BodenProben, s->ID()), zumSchlag(betrieb.VorFruechte, s->ID()),
+                                       zumSchlag(betrieb.VorjahresDuengerListe, s->ID())};
+        QStringList zellen;
+        for (size_t b = 0; b < bloecke().size(); ++b) {
+            const TExportBlock &block = bloecke()[b];
+            const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(QString::fromUtf16(block.Tabelle));
+            for (const TExportSpalte &sp : block.Spalten)
+                zellen.append(Zelle(wert(quellen[b], QString::fromUtf16(sp.Feld), felder)));
+        }
+        zeilen.append(zellen.join(u';'));
+    }
+    return zeilen;
+}
+
+QString DateiVorschlag(const TBetrieb &betrieb)
+{
+    return QStringLiteral("Schlagexport_") + betrieb.BetNrAsString() + u'-' + QString::number(betrieb.WJVon)
+           + QStringLiteral(".csv");
+}
+
+QStringList NichtEindeutig(const TSchlagListe &schlaege)
+{
+    QSet<QString> gesehen;
+    QStringList r;
+    for (const TSchlag *s : schlaege) {
+        const QString id = s->SchlagIdentifier();
+        const QString schluessel[] = {id + u'-' + s->FLIK() + u'-' + s->FlaechenAntragsNr(),
+                                      id + u'-' + u'-' + s->FlaechenAntragsNr(), id + u'-' + s->FLIK() + u'-',
+                                      id + u'-' + u'-'};
+        // Nur gegen frühere Schläge: die vier Schlüssel eines Schlags fallen ohne FLIK und Nummer zusammen.
+        bool doppelt = false;
+        for (const QString &k : schluessel)
+            doppelt = doppelt || gesehen.contains(k);
+        for (const QString &k : schluessel)
+            gesehen.insert(k);
+        if (doppelt)
+            r.append(Zahltext::format(u"Schlag: %s Fläche: %.2n FLIK: %s AntragsNR.: %s",
+                                      QVariantList{s->Name().trimmed(), s->Flaeche(), s->FLIK(), s->FlaechenAntragsNr()}));
+    }
+    return r;
+}
+
+void Schreiben(const QString &pfad, const QStringList &zeilen)
+{
+    QByteArray daten;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        for (const QChar c : zeilen[i]) {
+            char byte = 0;
+            if (!alsWindows1252(c, byte))
+                throw TSchlagExportFehler(QStringLiteral("%1: Zeile %2 enthält das Zeichen \u201e%3\u201c, das in "
+                                                         "Windows-1252 nicht darstellbar ist; nichts wurde geschrieben.")
+                                              .arg(pfad)
+                                              .arg(i + 1)
+                                              .arg(c)
+                                              .toStdString());
+            daten.append(byte);
+        }
+        daten.append("\r\n");
+    }
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(daten) != daten.size() || !datei.commit())
+        throw TSchlagExportFehler(QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?").toStdString());
+}
+
+} // namespace Schlagexport

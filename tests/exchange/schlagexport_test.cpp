@@ -1,0 +1,96 @@
+// Export der Schläge: Kopf, Zellwerte nach Spaltentyp, Quoting, Windows-1252, Eindeutigkeit.
+#include "exchange/schlagexport.h"
+#include "farm/betrieb.h"
+#include "planning/betriebsfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Planungstest;
+
+namespace {
+
+// Zellen einer Zeile ohne gequotete Felder.
+QStringList zellen(const QString &zeile)
+{
+    return zeile.split(u';');
+}
+
+std::vector<const TSchlag *> alle(const TBetrieb &b)
+{
+    std::vector<const TSchlag *> r;
+    for (const TSchlag *s : b.Schlaege)
+        r.push_back(s);
+    return r;
+}
+
+} // namespace
+
+TEST(Schlagexport, KopfUndZeilen)
+{
+    auto b = Beispielbetrieb();
+    b->Schlaege.GenSchlagIdentifier();
+    const QStringList zeilen = Schlagexport::Zeilen(*b, alle(*b));
+    ASSERT_EQ(zeilen.size(), 5);
+    const QStringList kopf = zellen(zeilen[0]);
+    ASSERT_EQ(kopf.size(), 12 + 19 + 4 + 20);
+    EXPECT_EQ(kopf[0], QStringLiteral("SchlagIdent"));
+    EXPECT_EQ(kopf[12], QStringLiteral("Probejahr"));
+    EXPECT_EQ(kopf[31], QStringLiteral("Kultur Nr. Relevantfür Import!"));
+    EXPECT_EQ(kopf[54], QStringLiteral("Kompost Inhalt 3. VJ"));
+
+    const QStringList nord = zellen(zeilen[1]);
+    ASSERT_EQ(nord.size(), kopf.size());
+    EXPECT_EQ(nord[0], b->Schlaege.FindeSchlag(Nord)->SchlagIdentifier());
+    EXPECT_EQ(nord[4], QStringLiteral("Nordfeld"));
+    EXPECT_EQ(nord[5], QStringLiteral("10,0000")) << "Fließkomma mit vier Stellen und Komma";
+    EXPECT_EQ(nord[9], QStringLiteral("0")) << "ganze Zahl";
+    EXPECT_EQ(nord[17], QStringLiteral("8,0000")) << "P2O5 der Bodenprobe";
+    EXPECT_EQ(zellen(zeilen[2])[17], QString()) << "ohne Bodenprobe leer";
+}
+
+TEST(Schlagexport, ZellenMitTrennzeichenWerdenGequotet)
+{
+    EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("Acker; Nord")), QStringLiteral("\"Acker; Nord\""));
+    EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("der \"lange\" Acker")), QStringLiteral("\"der \"\"lange\"\" Acker\""));
+    EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("Nord")), QStringLiteral("Nord"));
+}
+
+TEST(Schlagexport, DateinameUndEindeutigkeit)
+{
+    auto b = Beispielbetrieb();
+    EXPECT_EQ(Schlagexport::DateiVorschlag(*b), QStringLiteral("Schlagexport_000000004711-20240701.csv"));
+    b->Schlaege.GenSchlagIdentifier();
+    EXPECT_TRUE(Schlagexport::NichtEindeutig(b->Schlaege).isEmpty());
+    // Gleicher Identifier: der spätere Schlag ist nicht zuzuordnen, auch mit anderer FLIK.
+    TSchlag *sued = b->Schlaege.FindeSchlag(Sued);
+    sued->SetSchlagIdentifier(b->Schlaege.FindeSchlag(Nord)->SchlagIdentifier());
+    sued->SetFLIK(QStringLiteral("DESHLI0001"));
+    EXPECT_EQ(Schlagexport::NichtEindeutig(b->Schlaege),
+              QStringList{QStringLiteral("Schlag: Südacker Fläche: 5,00 FLIK: DESHLI0001 AntragsNR.: ")});
+}
+
+TEST(Schlagexport, SchreibenInWindows1252OhneHalbeDatei)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("schlaege.csv"));
+    Schlagexport::Schreiben(pfad, {QStringLiteral("Südacker;12,5 €")});
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("S\xFC" "dacker;12,5 \x80\r\n"));
+    f.close();
+
+    // Ein Zeichen außerhalb von Windows-1252: Fehler mit Datei und Zeile, die alte Datei bleibt.
+    try {
+        Schlagexport::Schreiben(pfad, {QStringLiteral("Kopf"), QStringLiteral("Feld \u03A9")});
+        FAIL() << "kein Fehler";
+    } catch (const TSchlagExportFehler &e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(pfad)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Zeile 2"))) << text.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("S\xFC" "dacker;12,5 \x80\r\n"));
+}
