@@ -4,9 +4,11 @@
 #include "backup/sicherungstexte.h"
 #include "config/pfade.h"
 #include "core/felddef.h"
+#include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "storage/datenbankfehler.h"
 #include "storage/datenmodul.h"
+#include "storage/firebird.h"
 #include "storage/tabellendefinitionen.h"
 #include "storage/tabellenzugriff.h"
 #include "storage/transaktion.h"
@@ -20,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -42,6 +45,7 @@ struct Spalte
 {
     QString Name;
     TSpaltenArt Art = TSpaltenArt::Text;
+    int Laenge = -1; // Zeichen eines Textfelds, -1 unbegrenzt oder unbekannt
 };
 
 TSpaltenArt artAusFeldTyp(const TFDFieldDef &f)
@@ -77,7 +81,8 @@ std::vector<Spalte> tabellenSpalten(const QSqlDatabase &db, const QString &tabel
     const TFDFieldDefList &definitionen = TTabellenDefinitionen::Felder(tabelle);
     std::vector<Spalte> r;
     for (int i = 0; i < rec.count(); ++i) {
-        Spalte s{rec.fieldName(i).toUpper(), artAusTreiber(rec.field(i))};
+        Spalte s{rec.fieldName(i).toUpper(), artAusTreiber(rec.field(i)),
+                 rec.field(i).metaType().id() == QMetaType::QString && rec.field(i).length() > 0 ? rec.field(i).length() : -1};
         for (const TFDFieldDef &d : definitionen)
             if (d.Name.compare(s.Name, Qt::CaseInsensitive) == 0)
                 s.Art = artAusFeldTyp(d);
@@ -101,9 +106,24 @@ QVariant nullWert(TSpaltenArt art)
 struct GepruefteTabelle
 {
     const TTabelle *Tabelle = nullptr;
+    QString DateiName;
     QStringList Spalten;
     std::vector<QVariantList> Zeilen;
+    std::vector<int> ZeilenNr; // Zeile der Datei je Datenzeile (für Meldungen beim Einfügen)
 };
+
+// Ein Düngejahr beginnt mit einem gültigen Datum jjjjmmtt.
+bool gueltigesDuengejahr(qint64 wjVon)
+{
+    return wjVon >= 10000101 && wjVon <= 99991231 && TDatumFuncs::IntDatum2Date(int(wjVon)).isValid();
+}
+
+// Schlüsselspalten, die eine Tabellendatei haben muss, wenn die Tabelle sie hat.
+const QStringList &weitereSchluessel()
+{
+    static const QStringList s{QStringLiteral("SCHLAG_ID"), QStringLiteral("FRUCHT_ID")};
+    return s;
+}
 
 QString ort(const QString &datei, int zeile)
 {
@@ -124,13 +144,19 @@ bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &da
                     qint64 betNr, bool jahrPruefen, int wjVon, GepruefteTabelle &ziel, QString &grund)
 {
     ziel.Tabelle = &t;
+    ziel.DateiName = dateiName;
     TCsvTabelle csv;
     if (!TSicherungsCsv::Lies(inhalt, dateiName, csv, grund))
         return false;
-    if (csv.Zeilen.empty())
-        return true;
+    // Die Kopfzeile wird immer geprüft, auch ohne Datenzeilen: eine Zeile Unsinn ist keine leere Tabelle.
+    if (csv.Spalten.isEmpty()) {
+        grund = dateiName + QStringLiteral(": Die Kopfzeile fehlt.");
+        return false;
+    }
 
     const std::vector<Spalte> spalten = tabellenSpalten(db, t.TbName);
+    if (spalten.empty() && csv.Zeilen.empty())
+        return true; // eine Tabelle, die es hier (noch) nicht gibt, ohne Daten
     if (spalten.empty()) {
         grund = dateiName + QStringLiteral(": Die Tabelle %1 gibt es in der Datenbank nicht.").arg(t.TbName);
         return false;
@@ -159,10 +185,20 @@ bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &da
         grund = dateiName + QStringLiteral(": Die Spalte WJVON fehlt.");
         return false;
     }
+    for (const QString &schluessel : weitereSchluessel()) {
+        const bool inTabelle = std::any_of(spalten.begin(), spalten.end(), [&](const Spalte &k) { return k.Name == schluessel; });
+        if (inTabelle && spaltenIndex(ziel.Spalten, schluessel) < 0) {
+            grund = dateiName + QStringLiteral(": Die Schlüsselspalte %1 fehlt.").arg(schluessel);
+            return false;
+        }
+    }
 
     const QString betNrText = TTabellenZugriff::BetNrText(betNr);
     ziel.Zeilen.reserve(csv.Zeilen.size());
-    for (const TCsvZeile &z : csv.Zeilen) {
+    ziel.ZeilenNr.reserve(csv.Zeilen.size());
+    for (TCsvZeile &gelesen : csv.Zeilen) {
+        // Zeile für Zeile umwandeln und die gelesene gleich freigeben: im Speicher steht jede Zeile nur einmal.
+        const TCsvZeile z = std::move(gelesen);
         QVariantList werte;
         werte.reserve(qsizetype(z.Felder.size()));
         for (size_t i = 0; i < z.Felder.size(); ++i) {
@@ -170,6 +206,14 @@ bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &da
             QString f;
             if (!TDMSicherung::FDBMRueckSichernWriteValue(z.Felder[i], csvSpalten[i].Art, w, f)) {
                 grund = ort(dateiName, z.ZeilenNr) + QStringLiteral("Spalte %1: ").arg(csvSpalten[i].Name) + f;
+                return false;
+            }
+            if (csvSpalten[i].Art == TSpaltenArt::Text && csvSpalten[i].Laenge > 0 && !w.isNull()
+                && w.toString().size() > csvSpalten[i].Laenge) {
+                grund = ort(dateiName, z.ZeilenNr) +
+                        QStringLiteral("Spalte %1: Der Text ist länger als die %2 Zeichen, die die Spalte fasst.")
+                            .arg(csvSpalten[i].Name)
+                            .arg(csvSpalten[i].Laenge);
                 return false;
             }
             werte.append(std::move(w));
@@ -189,6 +233,11 @@ bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &da
                 grund = ort(dateiName, z.ZeilenNr) + QStringLiteral("Das Düngejahr (WJVON) fehlt.");
                 return false;
             }
+            if (!gueltigesDuengejahr(jahr.toLongLong())) {
+                grund = ort(dateiName, z.ZeilenNr) +
+                        QStringLiteral("Das Düngejahr %1 ist kein gültiges Datum (JJJJMMTT).").arg(jahr.toLongLong());
+                return false;
+            }
             if (jahrPruefen && jahr.toLongLong() != wjVon) {
                 grund = ort(dateiName, z.ZeilenNr) +
                         QStringLiteral("Das Düngejahr %1 gehört nicht zum gesicherten Düngejahr %2.")
@@ -197,6 +246,7 @@ bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &da
             }
         }
         ziel.Zeilen.push_back(std::move(werte));
+        ziel.ZeilenNr.push_back(z.ZeilenNr);
     }
     return true;
 }
@@ -226,11 +276,13 @@ void einfuegen(TDM &dm, const GepruefteTabelle &g)
     QSqlQuery q(dm.Verbindung());
     if (!q.prepare(sql))
         throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
-    for (const QVariantList &zeile : g.Zeilen) {
+    for (size_t k = 0; k < g.Zeilen.size(); ++k) {
+        const QVariantList &zeile = g.Zeilen[k];
         for (qsizetype i = 0; i < zeile.size(); ++i)
             q.bindValue(int(i), zeile.at(i));
         if (!q.exec())
-            throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
+            TFirebird::SchreibfehlerWerfen(was + QStringLiteral(" (%1, Zeile %2)").arg(g.DateiName).arg(g.ZeilenNr[k]),
+                                           q.lastError().text());
     }
 }
 
@@ -316,9 +368,15 @@ bool TDMSicherung::FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt 
         return true;
     }
     switch (art) {
-    case TSpaltenArt::Text:
+    case TSpaltenArt::Text: {
+        const QString zeichen = TSicherungsCsv::UnzulaessigesSteuerzeichen(feld.Text);
+        if (!zeichen.isEmpty()) {
+            fehler = QStringLiteral("Der Text enthält das unzulässige Steuerzeichen %1.").arg(zeichen);
+            return false;
+        }
         wert = feld.Text;
         return true;
+    }
     case TSpaltenArt::Ganz:
     case TSpaltenArt::Ganz64: {
         qint64 v = 0;
@@ -390,8 +448,8 @@ qint64 TDMSicherung::Ruecksichern(const TSicherungsDateien &dateien, bool gesamt
     }
     qint64 wjVon = 0;
     if (iWjVon < 0 || !TSicherungsCsv::LiesGanz(erste.Felder[size_t(iWjVon)].Text.trimmed(), wjVon) ||
-        wjVon < std::numeric_limits<int>::min() || wjVon > std::numeric_limits<int>::max()) {
-        grund = ort(betriebeDatei, erste.ZeilenNr) + QStringLiteral("Das Düngejahr (WJVON) fehlt oder ist ungültig.");
+        !gueltigesDuengejahr(wjVon)) {
+        grund = ort(betriebeDatei, erste.ZeilenNr) + QStringLiteral("Das Düngejahr (WJVON) fehlt oder ist kein gültiges Datum (JJJJMMTT).");
         return 0;
     }
 

@@ -60,8 +60,10 @@ public:
     // false mit Grund, wenn der Text nicht zur Spalte passt.
     static bool FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art, QVariant &wert, QString &fehler);
 
-    // Größte Tabellendatei, die gelesen wird.
-    static constexpr qint64 MaxDateiGroesse = qint64(512) * 1024 * 1024;
+    // Größte Tabellendatei, die gelesen wird: ein Vielfaches der größten Tabelle eines wirklichen
+    // Betriebs, und klein genug, dass Prüfen und Umwandeln im Speicher Platz finden.
+    static constexpr qint64 MaxDateiGroesse = qint64(64) * 1024 * 1024;
+
 
 private:
     TDM &m_dm;

@@ -95,6 +95,14 @@ bool TSicherungsCsv::LiesGanz(const QString &text, qint64 &wert)
     return true;
 }
 
+QString TSicherungsCsv::UnzulaessigesSteuerzeichen(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
+            return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    return QString();
+}
+
 QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)
 {
     QByteArray r;
@@ -106,11 +114,29 @@ QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)
         r += rec.fieldName(i).toUtf8();
     }
     r += "\r\n";
+    int zeile = 1;
     while (abfrage.next()) {
+        ++zeile;
         for (int i = 0; i < n; ++i) {
             if (i)
                 r += ';';
-            wertFeld(r, abfrage.value(i));
+            const QVariant wert = abfrage.value(i);
+            // Was geschrieben wird, muss sich zurückspielen lassen: unendlich oder "keine Zahl" nicht.
+            if ((wert.typeId() == QMetaType::Double || wert.typeId() == QMetaType::Float) && !wert.isNull()
+                && !std::isfinite(wert.toDouble()))
+                throw TDatenbankFehler(QStringLiteral("Die Spalte %1 enthält in Zeile %2 keine endliche Zahl (%3); "
+                                                      "so ließe sich die Sicherung nicht zurückspielen. Bitte den Wert "
+                                                      "korrigieren und erneut sichern.")
+                                           .arg(rec.fieldName(i), QString::number(zeile), wert.toString()));
+            if (wert.typeId() == QMetaType::QString) {
+                const QString zeichen = UnzulaessigesSteuerzeichen(wert.toString());
+                if (!zeichen.isEmpty())
+                    throw TDatenbankFehler(QStringLiteral("Die Spalte %1 enthält in Zeile %2 das Steuerzeichen %3; "
+                                                          "so ließe sich die Sicherung nicht zurückspielen. Bitte den "
+                                                          "Text korrigieren und erneut sichern.")
+                                               .arg(rec.fieldName(i), QString::number(zeile), zeichen));
+            }
+            wertFeld(r, wert);
         }
         r += "\r\n";
     }

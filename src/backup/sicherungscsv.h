@@ -48,4 +48,8 @@ public:
     static QString GleitText(double wert);
     static bool LiesGleit(const QString &text, double &wert);
     static bool LiesGanz(const QString &text, qint64 &wert);
+    // Ein Text einer Sicherung: Tabulator und Zeilenumbrüche ja, andere Steuerzeichen nein (ein
+    // NUL-Zeichen schnitte den Text in der Datenbank still ab). Liefert das erste unzulässige Zeichen
+    // als U+XXXX, leer, wenn keins vorkommt. Schreiben und Lesen prüfen gleich.
+    static QString UnzulaessigesSteuerzeichen(const QString &text);
 };

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 QString zwoelfstellig(qint64 betNr)
@@ -166,7 +168,9 @@ QString TVelmoraSicherung::SicherungEinlesen(const QString &zipDatei, const TBes
             continue;
         QByteArray inhalt;
         if (!zip.Lies(i, TDMSicherung::MaxDateiGroesse, inhalt))
-            return ungueltig + QStringLiteral("Der Eintrag \"%1\" kann nicht gelesen werden (%2).").arg(name, zip.Fehler());
+            return ungueltig + QStringLiteral("Der Eintrag \"%1\" kann nicht gelesen werden (%2; je Tabelle höchstens %3 MiB).")
+                                   .arg(name, zip.Fehler())
+                                   .arg(TDMSicherung::MaxDateiGroesse / (1024 * 1024));
         summe += inhalt.size();
         if (summe > MaxSicherungsGroesse)
             return ungueltig + QStringLiteral("Die Sicherung ist zu groß.");
@@ -179,6 +183,8 @@ QString TVelmoraSicherung::SicherungEinlesen(const QString &zipDatei, const TBes
         betNr = TDMSicherung(m_dm).Ruecksichern(dateien, gesamt, grund);
     } catch (const TDatenbankFehler &e) {
         return QStringLiteral("Die Sicherung konnte nicht eingelesen werden, die Datenbank ist unverändert: ") + e.Meldung();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Für diese Sicherung reicht der Arbeitsspeicher nicht; die Datenbank ist unverändert.");
     }
     if (betNr == 0)
         return ungueltig + grund;

@@ -75,7 +75,7 @@ public:
     static QString Meldung(const TErgebnis &ergebnis);
 
     // Größe, bis zu der eine Sicherung eingelesen wird (alle Einträge zusammen).
-    static constexpr qint64 MaxSicherungsGroesse = qint64(1024) * 1024 * 1024;
+    static constexpr qint64 MaxSicherungsGroesse = qint64(256) * 1024 * 1024;
 
 private:
     TDM &m_dm;

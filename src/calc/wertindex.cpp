@@ -3,6 +3,8 @@
 #include "calc/schnellzahl.h"
 #include "core/zahltext.h"
 
+#include <cmath>
+
 namespace {
 const QString &leer()
 {
@@ -75,6 +77,11 @@ int TWertIndex::Ganzzahl(const QString &name) const
 void TWertIndex::SetzeF(TWertListe &ziel, const QString &name, double wert)
 {
     Q_ASSERT(&ziel == m_werte);
+    // Unendlich oder keine Zahl wird nie gespeichert (die Sicherung könnte es nicht zurückspielen).
+    if (!std::isfinite(wert))
+        throw TRechenFehler(QStringLiteral("Der Wert %1 der Kultur \"%2\" ist keine endliche Zahl; bitte Ertrag und "
+                                           "Eingaben der Kultur prüfen.")
+                                .arg(name, ziel.GetValue(QStringLiteral("FRUCHTNAME"))));
     const int i = Index(name);
     if (i >= 0) {
         TWert *w = ziel.GetWert(i);

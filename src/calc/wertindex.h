@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wertliste.h"
+#include "reference/nachschlagefehler.h"
 
 #include <QHash>
 #include <QString>
@@ -8,6 +9,14 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Eine Rechnung ergäbe eine nicht endliche Zahl (etwa aus einem absurd großen Ertrag). Gemeldet wie ein
+// Fehler der Referenzdateien: die Rechnung bricht ab, gespeichert wird nichts.
+class TRechenFehler : public TNachschlageFehler
+{
+public:
+    using TNachschlageFehler::TNachschlageFehler;
+};
 
 // Namensindex für Wertlisten mit derselben Anordnung der Namen (etwa alle Kulturen, die aus der
 // Tabelle geladen wurden): wird einmal gebaut und von allen passenden Wertlisten geteilt.

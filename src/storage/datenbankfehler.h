@@ -37,3 +37,11 @@ public:
 private:
     QString m_datei;
 };
+
+// Ein anderer Schreiber kam zuvor: doppelter Schlüssel oder gleichzeitige Änderung derselben Zeile.
+// Eine Operation, die selbst prüft, ob es den Datensatz schon gibt, darf einmal wiederholt werden.
+class TDatenbankKonflikt : public TDatenbankFehler
+{
+public:
+    using TDatenbankFehler::TDatenbankFehler;
+};

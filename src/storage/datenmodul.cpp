@@ -211,7 +211,7 @@ QSqlQuery TDM::Ausfuehren(const QString &sql, const QVariantList &parameter, con
     for (const QVariant &p : parameter)
         q.addBindValue(p);
     if (!q.exec())
-        throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
+        TFirebird::SchreibfehlerWerfen(was, q.lastError().text());
     return q;
 }
 
@@ -365,12 +365,30 @@ void TDM::BetriebsZeileAnlegen(qint64 betNr, int wjVon, const QString &name)
 {
     if (betNr <= 0)
         throw TDatenbankFehler(QStringLiteral("Betriebsnummer ist ungültig."));
-    TTransaktion transaktion(Verbindung());
-    if (BetriebsJahrVorhanden(betNr, wjVon))
-        throw TDatenbankFehler(QStringLiteral("Düngejahr des Betriebes bereits vorhanden."));
-    Ausfuehren(QStringLiteral("insert into BETRIEBE (BETRIEBSNUMMER, WJVON, BETRIEBSNAME) values (?, ?, ?)"),
-               {betNrText(betNr), wjVon, name}, QStringLiteral("Der Betrieb konnte nicht angelegt werden"));
-    transaktion.Commit();
+    // Kam ein anderer Schreiber mit demselben Betriebsjahr zuvor, sieht der zweite Versuch dessen Zeile
+    // und meldet das vorhandene Düngejahr.
+    einmalWiederholen([&] {
+        TTransaktion transaktion(Verbindung());
+        if (BetriebsJahrVorhanden(betNr, wjVon))
+            throw TDatenbankFehler(QStringLiteral("Düngejahr des Betriebes bereits vorhanden."));
+        Ausfuehren(QStringLiteral("insert into BETRIEBE (BETRIEBSNUMMER, WJVON, BETRIEBSNAME) values (?, ?, ?)"),
+                   {betNrText(betNr), wjVon, name}, QStringLiteral("Der Betrieb konnte nicht angelegt werden"));
+        transaktion.Commit();
+    });
+}
+
+void TDM::einmalWiederholen(const std::function<void()> &schritt)
+{
+    // Nur eine eigene Transaktion darf wiederholt werden; in einer fremden ist der Konflikt deren Sache.
+    if (TTransaktion::InTransaktion(Verbindung())) {
+        schritt();
+        return;
+    }
+    try {
+        schritt();
+    } catch (const TDatenbankKonflikt &) {
+        schritt();
+    }
 }
 
 void TDM::BetriebsstammdatenSpeichern(const TBetriebsStammdaten &b)
@@ -404,8 +422,13 @@ void TDM::BetriebsstammdatenSpeichern(const TBetriebsStammdaten &b)
     q.bindValue(QStringLiteral(":STD_PSM_ANWENDER"), b.STD_PSM_Anwender);
     q.bindValue(QStringLiteral(":BETNR"), betNrText(b.BetNR));
     q.bindValue(QStringLiteral(":WJVON"), b.WJVon);
-    if (!q.exec())
-        throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
+    // Eine einzelne Änderung ohne eigene Transaktion: bei einem Konflikt mit einem anderen Schreiber
+    // einmal wiederholen (sie setzt nur Werte, ein zweites Mal schadet nicht).
+    bool ok = q.exec();
+    if (!ok && TFirebird::IstKonflikt(q.lastError().text()) && !TTransaktion::InTransaktion(Verbindung()))
+        ok = q.exec();
+    if (!ok)
+        TFirebird::SchreibfehlerWerfen(was, q.lastError().text());
     if (q.numRowsAffected() == 0)
         throw TDatenbankFehler(was + QStringLiteral(": Betrieb %1 im Düngejahr %2 ist nicht angelegt.")
                                          .arg(betNrText(b.BetNR)).arg(b.WJVon));

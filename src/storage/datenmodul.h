@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 class TProgIni;
@@ -86,6 +87,8 @@ private:
     void schemaAnlegenWennNoetig(const QSqlDatabase &db);
     // Legt eine lokale Datei mit Schema an; false, wenn ein anderer Prozess sie gleichzeitig anlegte.
     bool lokalAnlegen(const TVerbindungsAngaben &angaben);
+    // Führt schritt aus und bei TDatenbankKonflikt ein zweites Mal (nur außerhalb einer Transaktion).
+    void einmalWiederholen(const std::function<void()> &schritt);
 
     QString m_verbindungsname;
     bool m_neuAngelegt = false;

@@ -255,6 +255,25 @@ QString TFirebird::SchreibfehlerText(const QString &engineText)
     return QString();
 }
 
+bool TFirebird::IstKonflikt(const QString &engineText)
+{
+    for (const char16_t *t : {u"violation of PRIMARY or UNIQUE KEY", u"attempt to store duplicate value",
+                              u"update conflicts with concurrent update", u"deadlock", u"lock conflict"})
+        if (engineText.contains(QString::fromUtf16(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void TFirebird::SchreibfehlerWerfen(const QString &was, const QString &engineText)
+{
+    const QString satz = SchreibfehlerText(engineText);
+    const QString meldung = satz.isEmpty() ? was + QStringLiteral(": ") + engineText
+                                           : was + QStringLiteral(": ") + satz + QStringLiteral("\n(Einzelheiten: %1)").arg(engineText);
+    if (IstKonflikt(engineText))
+        throw TDatenbankKonflikt(meldung);
+    throw TDatenbankFehler(meldung);
+}
+
 void TFirebird::DatenbankAnlegen(const TVerbindungsAngaben &angaben)
 {
     if (angaben.Lokal)
@@ -403,7 +422,9 @@ struct TFirebird::TDirektSchreiben::Daten
 
     [[noreturn]] void fehler(const QString &zusatz = QString())
     {
-        throw TDatenbankFehler(fehlertext + QStringLiteral(": ") + (zusatz.isEmpty() ? statusText(status) : zusatz));
+        if (zusatz.isEmpty())
+            TFirebird::SchreibfehlerWerfen(fehlertext, statusText(status));
+        throw TDatenbankFehler(fehlertext + QStringLiteral(": ") + zusatz);
     }
 };
 

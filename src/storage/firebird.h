@@ -48,6 +48,12 @@ public:
     // Der Text der Engine zu einem Fehler beim Schreiben als deutscher Satz, wo er sich erkennen
     // lässt (Text zu lang, Zahl zu groß, Schlüssel doppelt, Änderungskonflikt); sonst leer.
     static QString SchreibfehlerText(const QString &engineText);
+    // Zeigt der Text der Engine einen Konflikt mit einem anderen Schreiber (doppelter Schlüssel,
+    // gleichzeitige Änderung, Sperre)?
+    static bool IstKonflikt(const QString &engineText);
+    // Meldung für einen Fehler beim Schreiben: was, dann der deutsche Satz, der Text der Engine als
+    // Einzelheit; wirft TDatenbankKonflikt oder TDatenbankFehler.
+    [[noreturn]] static void SchreibfehlerWerfen(const QString &was, const QString &engineText);
 
     static QStringList Benutzertabellen(const QSqlDatabase &db);
     // Text für ein SQL-Zeichenkettenliteral (Apostrophe verdoppelt), nur für Pfade und Anmeldedaten

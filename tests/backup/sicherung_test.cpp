@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 using namespace Sicherungstest;
 
 namespace {
@@ -242,6 +244,20 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
         };
     };
     const QByteArray betriebe = *ZipLesen(zip).Eintrag(QStringLiteral("BETRIEBE.csv"));
+    const auto ersetzeDatei = [](const char16_t *datei, const QByteArray &inhalt) {
+        return [=](TZipInhalt &z) {
+            QByteArray *d = z.Eintrag(QString::fromUtf16(datei));
+            ASSERT_NE(d, nullptr);
+            *d = inhalt;
+        };
+    };
+    const auto anhaengenBytes = [](const char16_t *datei, const QByteArray &zeile) {
+        return [=](TZipInhalt &z) {
+            QByteArray *d = z.Eintrag(QString::fromUtf16(datei));
+            ASSERT_NE(d, nullptr);
+            d->append(zeile);
+        };
+    };
 
     struct Fall
     {
@@ -275,6 +291,21 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
         {"Zeile mit zu wenig Feldern", anhaengen(u"DOKU_WEIDETIERE.csv", "\"12345\";20240701\r\n"),
          u"2 Felder statt 9."},
         {"ohne BETRIEBE.csv", [](TZipInhalt &z) { z.Eintraege.erase(z.Eintraege.begin()); }, u"Die Datei BETRIEBE.csv fehlt."},
+        {"eine Zeile Unsinn", ersetzeDatei(u"SCHLAEGE.csv", QByteArray("Unsinn\r\n")),
+         u"SCHLAEGE.csv: Die Spalte \"Unsinn\" gibt es in der Tabelle SCHLAEGE nicht."},
+        {"leere Datei", ersetzeDatei(u"SCHLAEGE.csv", QByteArray()), u"SCHLAEGE.csv: Die Kopfzeile fehlt."},
+        {"ohne Schlüsselspalte", ersetzeDatei(u"FRUCHTFOLGE.csv", QByteArray("BETRIEBSNUMMER;WJVON;SCHLAG_ID\r\n")),
+         u"FRUCHTFOLGE.csv: Die Schlüsselspalte FRUCHT_ID fehlt."},
+        {"Düngejahr Monat 13", ersetze(u"BETRIEBE.csv", QStringLiteral("\r\n\"12345\";20240701"), QStringLiteral("\r\n\"12345\";20241301")),
+         u"BETRIEBE.csv, Zeile 2: Das Düngejahr (WJVON) fehlt oder ist kein gültiges Datum"},
+        {"Düngejahr 0", ersetze(u"BETRIEBE.csv", QStringLiteral("\r\n\"12345\";20240701"), QStringLiteral("\r\n\"12345\";0")),
+         u"kein gültiges Datum"},
+        {"Düngejahr -1", ersetze(u"BETRIEBE.csv", QStringLiteral("\r\n\"12345\";20240701"), QStringLiteral("\r\n\"12345\";-1")),
+         u"kein gültiges Datum"},
+        {"NUL im Text", anhaengenBytes(u"TESSARO_DATEN_170.csv", QByteArray("\"12345\";20240701;1;2;\"a\0b\"\r\n", 28)),
+         u"Spalte ZEILE: Der Text enthält das unzulässige Steuerzeichen U+0000."},
+        {"Escape im Text", anhaengenBytes(u"TESSARO_DATEN_170.csv", QByteArray("\"12345\";20240701;1;2;\"a\x1b[0m\"\r\n")),
+         u"Steuerzeichen U+001B"},
     };
     for (const Fall &f : faelle) {
         TZipInhalt z = echt;
@@ -286,6 +317,16 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
         EXPECT_TRUE(meldung.contains(QString::fromUtf16(f.grund))) << f.was << ": " << meldung.toStdString();
         EXPECT_EQ(Abbild(*dm, BetNr), vorher) << f.was;
         EXPECT_EQ(Abbild(*dm, Nachbar), nachbar) << f.was;
+    }
+    // Ein Text, länger als die Spalte: deutscher Satz mit Datei und Zeile, die Datenbank bleibt, wie sie war.
+    {
+        TZipInhalt z = echt;
+        z.Eintrag(QStringLiteral("TESSARO_DATEN_170.csv"))->append("\"12345\";20240701;1;2;\"" + QByteArray(201, 'x') + "\"\r\n");
+        ZipSchreiben(Pfad(QStringLiteral("zulang.zip")), z);
+        const QString meldung = einlesen(Pfad(QStringLiteral("zulang.zip")));
+        EXPECT_TRUE(meldung.contains(QStringLiteral("TESSARO_DATEN_170.csv, Zeile "))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Ein Text ist länger, als das Feld der Datenbank fassen kann."))) << meldung.toStdString();
+        EXPECT_EQ(Abbild(*dm, BetNr), vorher);
     }
     EXPECT_FALSE(QFileInfo::exists(Pfad(QStringLiteral("x.csv"))));
     EXPECT_FALSE(QFileInfo::exists(ziel + QStringLiteral("/../x.csv")));
@@ -470,4 +511,37 @@ TEST_F(Sicherung, AktuellesBetriebsjahrWirdNeuGeladen)
     lesen.SetzeAktBetrieb(akt);
     lesen.Einlesen({gesamt});
     EXPECT_FALSE(akt);
+}
+
+// Was nicht zurückzuspielen wäre (unendliche Zahl, Steuerzeichen im Text), wird schon beim Sichern mit
+// Spalte und Zeile abgewiesen: Schreiben und Lesen einer Sicherung prüfen gleich.
+TEST_F(Sicherung, NichtZurueckspielbareWerteWerdenNichtGesichert)
+{
+    struct Fall
+    {
+        const char *was;
+        const char *tabelle;
+        const char *spalte;
+        QVariant wert;
+        QVariant zurueck;
+        const char16_t *grund;
+    };
+    const Fall faelle[] = {
+        {"unendlich", "FRUCHTFOLGE", "ERNTEMENGE", std::numeric_limits<double>::infinity(), 0.0,
+         u"Die Spalte ERNTEMENGE enthält in Zeile 2 keine endliche Zahl"},
+        {"Escape", "TESSARO_DATEN_170", "ZEILE", QStringLiteral("rot\x1b[31m"), QStringLiteral("z"),
+         u"Die Spalte ZEILE enthält in Zeile 2 das Steuerzeichen U+001B"},
+    };
+    befuellen();
+    for (const Fall &f : faelle) {
+        const QString sql = QStringLiteral("update %1 set %2 = ? where BETRIEBSNUMMER = '12345'")
+                                .arg(QString::fromLatin1(f.tabelle), QString::fromLatin1(f.spalte));
+        dm->Ausfuehren(sql, {f.wert}, QStringLiteral("Vorbereitung"));
+        TVelmoraSicherung s(*dm, Version);
+        const auto e = s.SicherungErstellen(BetNr, WJ24, ziel, false);
+        EXPECT_TRUE(e.Fehler.contains(QString::fromUtf16(f.grund))) << f.was << ": " << e.Fehler.toStdString();
+        dm->Ausfuehren(sql, {f.zurueck}, QStringLiteral("Zurücksetzen"));
+    }
+    // Mit gültigen Werten gelingt die Sicherung wieder und lässt sich einlesen.
+    EXPECT_EQ(einlesen(sichern(false)), QString());
 }

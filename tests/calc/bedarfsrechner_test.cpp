@@ -2,6 +2,7 @@
 // Hand nachrechnen kann (Werte aus Kulturen.csv, Bedarf.ini und den Versorgungstabellen).
 
 #include "betriebsdaten.h"
+#include "calc/wertindex.h"
 #include "calctesthilfe.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,25 @@ TEST_F(Bedarfsrechner, NBruttoWieDieKultur)
             TFrucht &k = betrieb.Kultur(1, nr, standard * faktor);
             betrieb.Rechne();
             EXPECT_NEAR(W(k, "N_BEDARF_BRUTTO"), k.N_Bedarf(), 1e-7) << "Frucht " << nr << " Faktor " << faktor;
+        }
+    }
+}
+
+// Ein absurd großer Ertrag ergäbe unendliche Bedarfswerte: die Rechnung bricht mit einer Meldung ab,
+// die Wert und Kultur nennt, statt sie zu speichern.
+TEST_F(Bedarfsrechner, NichtEndlicheErgebnisseWerdenAbgewiesen)
+{
+    for (const double ertrag : {1e308, -1e308}) {
+        TTestBetrieb betrieb(*s_rechner);
+        betrieb.Schlag(1);
+        betrieb.Probe(1, 5, 4, 10, 20, 10, 6.0);
+        betrieb.Kultur(1, Winterweizen, ertrag, 40);
+        try {
+            betrieb.Rechne();
+            ADD_FAILURE() << ertrag;
+        } catch (const TRechenFehler &e) {
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("keine endliche Zahl"))) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("Winterweizen"))) << e.Meldung().toStdString();
         }
     }
 }

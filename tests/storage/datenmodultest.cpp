@@ -3,6 +3,12 @@
 
 #include "storage/datenbankfehler.h"
 #include "storage/tabellendefinitionen.h"
+#include "storage/transaktion.h"
+
+#include <QThread>
+
+#include <optional>
+#include <thread>
 
 using namespace Testhilfe;
 
@@ -243,4 +249,56 @@ TEST_F(Datenmodul, NotizenJeBetrieb)
     EXPECT_EQ(g.Verteilungsprotokoll, QString());
     EXPECT_EQ(g.Beratungsprotokoll, QStringLiteral("Beratung"));
     EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from NOTIZEN")), 1);
+}
+
+// Zwei Schreiber legen gleichzeitig dasselbe Betriebsjahr an: der eindeutige Schlüssel lässt nur einen
+// durch, der zweite bekommt nach einer Wiederholung die deutsche Meldung; es bleibt eine Zeile.
+TEST_F(Datenmodul, ZweiSchreiberEinBetriebsjahr)
+{
+    std::optional<TTransaktion> ersterSchreiber(std::in_place, dm->Verbindung());
+    dm->Ausfuehren(QStringLiteral("insert into BETRIEBE (BETRIEBSNUMMER, WJVON, BETRIEBSNAME) values (?, ?, ?)"),
+                   {QStringLiteral("4711"), 20250101, QStringLiteral("Erster")}, QStringLiteral("Anlegen"));
+    QString meldung;
+    const TVerbindungsAngaben angaben = Lokal();
+    std::thread zweiter([&] {
+        try {
+            TDM zweiteVerbindung(angaben);
+            zweiteVerbindung.BetriebsZeileAnlegen(4711, 20250101, QStringLiteral("Zweiter"));
+            meldung = QStringLiteral("angelegt");
+        } catch (const TDatenbankFehler &e) {
+            meldung = e.Meldung();
+        }
+    });
+    // Der zweite wartet auf den ersten; der legt sein Betriebsjahr fest.
+    QThread::msleep(1500);
+    ersterSchreiber->Commit();
+    ersterSchreiber.reset();
+    zweiter.join();
+    EXPECT_EQ(meldung, QStringLiteral("Düngejahr des Betriebes bereits vorhanden."));
+    EXPECT_EQ(zeilen(QStringLiteral("BETRIEBE"), 4711), 1);
+    EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'UX_BETRIEBE_BJ' "
+                                        "and RDB$UNIQUE_FLAG = 1")), 1);
+}
+
+// Ein doppelter Schlüssel beim Schreiben: ein deutscher Satz, der Text der Engine nur als Einzelheit.
+TEST_F(Datenmodul, DoppelterSchluesselDeutschGemeldet)
+{
+    dm->BetriebsZeileAnlegen(4711, 20250101, QStringLiteral("Hof"));
+    try {
+        dm->Ausfuehren(QStringLiteral("insert into BETRIEBE (BETRIEBSNUMMER, WJVON) values (?, ?)"),
+                       {QStringLiteral("4711"), 20250101}, QStringLiteral("Der Betrieb konnte nicht angelegt werden"));
+        ADD_FAILURE();
+    } catch (const TDatenbankKonflikt &e) {
+        EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Der Betrieb konnte nicht angelegt werden: Der Datensatz ist schon vorhanden")))
+            << e.what();
+        EXPECT_TRUE(e.Meldung().contains(QStringLiteral("\n(Einzelheiten: "))) << e.what();
+    }
+    try {
+        dm->Ausfuehren(QStringLiteral("update BETRIEBE set BETRIEBSNAME = ? where BETRIEBSNUMMER = ?"),
+                       {QString(200, u'x'), QStringLiteral("4711")}, QStringLiteral("Speichern"));
+        ADD_FAILURE();
+    } catch (const TDatenbankFehler &e) {
+        EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Speichern: Ein Text ist länger, als das Feld der Datenbank fassen kann.")))
+            << e.what();
+    }
 }
