@@ -10,8 +10,10 @@ bool TDatenbankBelegung::IstBelegtFehler(const QString &fehlertext)
 {
     // Firebird: "I/O error during "lock" operation for file ..." mit "Database already opened with engine
     // instance, incompatible with current".
+    // Die Datenschicht übersetzt ihn in "... wird gerade von einem anderen Programm benutzt."
     return fehlertext.contains(QStringLiteral("incompatible with current"), Qt::CaseInsensitive)
-        || fehlertext.contains(QStringLiteral("\"lock\" operation"), Qt::CaseInsensitive);
+        || fehlertext.contains(QStringLiteral("\"lock\" operation"), Qt::CaseInsensitive)
+        || fehlertext.contains(QStringLiteral("wird gerade von einem anderen Programm benutzt"));
 }
 
 QString TDatenbankBelegung::KanalName(const QString &datenbankPfad)
