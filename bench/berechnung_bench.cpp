@@ -1,16 +1,20 @@
 // Neuberechnung eines großen künstlichen Betriebsjahrs (2.000 Schläge, 6.000 Kulturen) mit dem
-// ausgelieferten Regelwerk; gibt die gerechneten Kulturen je Sekunde aus.
+// ausgelieferten Regelwerk; gibt die gerechneten Kulturen je Sekunde aus. Danach die vollständige
+// Neuberechnung eines Betriebsjahrs (Bedarf und Deckung) mit 4.000 und 16.000 Schlägen: der Aufwand
+// muss linear wachsen (16.000 Schläge höchstens fünfmal so lange wie 4.000).
 
 #include "calc/bedarfsrechner.h"
 #include "config/pfade.h"
 #include "core/felddef.h"
 #include "core/zahltext.h"
+#include "farm/betrieb.h"
 #include "farm/bodenprobe.h"
 #include "farm/frucht.h"
 #include "farm/schlag.h"
 #include "farm/vorfrucht.h"
 #include "farm/vorjahresduenger.h"
 #include "reference/nachschlagefehler.h"
+#include "planning/betriebsneuberechnung.h"
 #include "storage/tabellendefinitionen.h"
 
 #include <QCoreApplication>
@@ -37,11 +41,11 @@ void setzeF(TWertListe &w, const QString &name, double wert)
 
 struct TBetriebsjahr
 {
-    TSchlagListe Schlaege;
-    TBodenProbenListe BodenProben;
-    TFruchtListe Kulturen;
-    TVorfruchtListe Vorfruechte;
-    TVorjahresDuengerListe DungVorjahr;
+    TSchlagListe &Schlaege;
+    TBodenProbenListe &BodenProben;
+    TFruchtListe &Kulturen;
+    TVorfruchtListe &Vorfruechte;
+    TVorjahresDuengerListe &DungVorjahr;
 };
 
 // Fruchtfolgen je Schlagtyp: drei Kulturen je Schlag (Fruchtnummer, Ertrag, Nmin, ab Juni).
@@ -120,7 +124,9 @@ int main(int argc, char **argv)
             TVelmoraPfade::GetHerbstDuengung(), TVelmoraPfade::GetKonfigDir() + QStringLiteral("Kulturen.csv"),
             QStringLiteral("2025"));
 
-        TBetriebsjahr b;
+        TBetrieb betrieb;
+        TBetriebsjahr b{betrieb.Schlaege, betrieb.BodenProben, betrieb.Fruechte, betrieb.VorFruechte,
+                        betrieb.VorjahresDuengerListe};
         fuellen(b, *rechner->Kulturen, 2000);
         const int kulturen = b.Kulturen.Count();
 
@@ -138,6 +144,25 @@ int main(int argc, char **argv)
                     kulturen, laeufe, sekunden, cpu);
         std::printf("Kulturen je Sekunde: %.0f (nach Rechenzeit: %.0f)\n", kulturen * laeufe / sekunden,
                     kulturen * laeufe / cpu);
+
+        // Vollständige Neuberechnung wie nach dem Laden (Bedarf, dann Deckung aus Planung und Dokumentation).
+        double zeiten[2] = {0, 0};
+        const int groessen[2] = {4000, 16000};
+        for (int i = 0; i < 2; ++i) {
+            TBetrieb gross;
+            gross.BetNR = 4711;
+            gross.WJVon = 20250101;
+            TBetriebsjahr g{gross.Schlaege, gross.BodenProben, gross.Fruechte, gross.VorFruechte,
+                            gross.VorjahresDuengerListe};
+            fuellen(g, *rechner->Kulturen, groessen[i]);
+            TBetriebsNeuberechnung neu;
+            const double start = prozessSekunden();
+            neu.Neuberechnen(gross);
+            zeiten[i] = prozessSekunden() - start;
+            std::printf("Neuberechnung mit %d Schlägen (%d Kulturen): Rechenzeit %.3f s\n", groessen[i],
+                        gross.Fruechte.Count(), zeiten[i]);
+        }
+        std::printf("Verhältnis 16.000 zu 4.000 Schlägen: %.2f (linear: 4)\n", zeiten[1] / qMax(zeiten[0], 1e-9));
         return 0;
     } catch (const TNachschlageFehler &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Meldung()));

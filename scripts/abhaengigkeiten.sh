@@ -3,12 +3,13 @@
 set -euo pipefail
 PAKETE=(
     build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins
+    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libzip-dev zip unzip
     libgtest-dev googletest libbenchmark-dev
     libkainjow-mustache-dev poppler-utils
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+    appstream desktop-file-utils groff-base librsvg2-bin
 )
 FEHLT=()
 for p in "${PAKETE[@]}"; do

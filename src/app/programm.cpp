@@ -3,7 +3,10 @@
 #include "backup/bedarfswerte.h"
 #include "config/pfade.h"
 #include "farm/betrieb.h"
+#include "storage/datenbankfehler.h"
 #include "storage/datenmodul.h"
+
+#include <QDir>
 
 
 TProgramm::TProgramm()
@@ -22,6 +25,13 @@ TProgramm::~TProgramm()
 QString TProgramm::StartFehlerText(const QString &grund)
 {
     return QStringLiteral("Fehler beim Programmstart, Programm wird beendet.\r\n") + grund;
+}
+
+QString TProgramm::UnbrauchbarFrage(const QString &meldung, const QString &neuerName)
+{
+    return meldung + QStringLiteral("\r\n\r\nSoll die Datei in \"%1\" umbenannt und eine neue, leere Datenbank "
+                                    "angelegt werden? Die alte Datei bleibt erhalten.")
+                         .arg(QDir::toNativeSeparators(neuerName));
 }
 
 QString TProgramm::StartMeldung(const QString &bodenproben, const QString &kulturen, const QString &weideTiere)
@@ -55,7 +65,16 @@ void TProgramm::Starten()
 {
     // Konfig.ini des Programmordners, tragbarer Modus, sonst die Datei im Anwendungsdatenordner mit Vorgaben.
     m_konfig = std::make_unique<TProgIni>(TProgIni::Oeffnen());
-    m_dm = std::make_unique<TDM>(*m_konfig);
+    try {
+        m_dm = std::make_unique<TDM>(*m_konfig);
+    } catch (const TDatenbankUnbrauchbar &e) {
+        // Nie stillschweigend: nur nach Zustimmung umbenennen, dann neu anlegen.
+        const QString neuerName = TDM::BeiseiteName(e.Datei());
+        if (e.Datei().isEmpty() || !m_unbrauchbarFrage || !m_unbrauchbarFrage(UnbrauchbarFrage(e.Meldung(), neuerName)))
+            throw;
+        TDM::Beiseitelegen(e.Datei(), neuerName);
+        m_dm = std::make_unique<TDM>(*m_konfig);
+    }
     m_baum = TBaumDatei::Lies(TBaumDatei::StandardDateiName());
     m_dm->BereinigeTabellen();
     // Liefert nullptr statt zu werfen: ein nicht ladbares letztes Betriebsjahr ist kein Startfehler.

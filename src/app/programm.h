@@ -45,6 +45,13 @@ public:
     static QString StartMeldung(const QString &bodenproben, const QString &kulturen, const QString &weideTiere);
 
     void SetStartPruefungen(TStartPruefungen p) { m_pruefungen = std::move(p); }
+
+    // Rückfrage, wenn die Datenbankdatei keine brauchbare Kamvero-Datenbank ist: bekommt den deutschen
+    // Fragetext, true heißt "beiseitelegen und neu anlegen". Ohne Rückfrage bricht der Start ab.
+    using TRueckfrage = std::function<bool(const QString &frage)>;
+    void SetUnbrauchbareDatenbankFrage(TRueckfrage frage) { m_unbrauchbarFrage = std::move(frage); }
+    // Der Fragetext dazu.
+    static QString UnbrauchbarFrage(const QString &meldung, const QString &neuerName);
     const TStartPruefungen &StartPruefungen() const { return m_pruefungen; }
     // Prüfungen für ein Betriebsjahr (beim Start mit Kulturen; nach dem Wechsel ohne).
     QString Pruefen(TBetrieb &betrieb, bool mitKulturen) const;
@@ -68,5 +75,6 @@ private:
     TBaum m_baum;
     std::unique_ptr<TBetrieb> m_aktBetrieb;
     TStartPruefungen m_pruefungen;
+    TRueckfrage m_unbrauchbarFrage;
     bool m_gestartet = false;
 };

@@ -12,6 +12,11 @@ namespace {
 const QString Zeilenumbruch = QStringLiteral("\r\n");
 } // namespace
 
+QString TFolgejahrAnlegen::FolgejahrNachJahr9999()
+{
+    return QStringLiteral("Das Folgejahr begänne nach dem Jahr 9999.");
+}
+
 QString TFolgejahrAnlegen::DuengejahrMarkieren()
 {
     return QStringLiteral("Bitte markieren Sie das Düngejahr, zu dem das Folgejahr angelegt werden soll.");
@@ -68,6 +73,16 @@ TFolgejahrAnlegen::TErgebnis TFolgejahrAnlegen::Ausfuehren(TDM &dm, const TBetri
     if (!dm.BetriebsstammdatenLesen(betNr, wjVon, alt)) {
         ergebnis.Meldung = DuengejahrMarkieren();
         return ergebnis;
+    }
+    // Ein Düngejahr beginnt mit einem Datum jjjjmmtt: nach dem Jahr 9999 gibt es kein Folgejahr.
+    {
+        TBetrieb folge;
+        folge.WJVon = wjVon;
+        TFolgejahr::SetFolgeWJ(folge);
+        if (folge.WJVon > 99991231) {
+            ergebnis.Meldung = NichtAngelegt() + FolgejahrNachJahr9999();
+            return ergebnis;
+        }
     }
     // Das Folgejahr entsteht vollständig im Speicher, bevor irgendetwas geschrieben wird.
     std::unique_ptr<TBetrieb> neu = TFolgejahr::GetFolgejahresBetrieb(alt, dm, true, false);

@@ -45,6 +45,7 @@ public:
     static QString BereitsVorhanden();         // Folgejahr schon da
     static QString ErsetzenFrage();            // angehängt an BereitsVorhanden
     static QString DuengeartenZuordnen();      // Wirtschaftsdünger ohne Düngerart
+    static QString FolgejahrNachJahr9999();    // Folgejahr jenseits von 31.12.9999
     static QString Titel();                    // Überschrift der Bestätigung
     // Die Bestätigung für das angelegte Folgejahr.
     static QString Bestaetigung(const TBetrieb &neu);

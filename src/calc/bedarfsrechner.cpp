@@ -4,6 +4,8 @@
 #include "calc/wertindex.h"
 #include "calc/zuordnungnachlieferung.h"
 #include "config/inidatei.h"
+#include "core/formelrechner.h"
+#include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/bodenprobe.h"
 #include "farm/frucht.h"
@@ -14,6 +16,7 @@
 #include "reference/nachschlagefehler.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -44,6 +47,20 @@ auto jeSchlag(const Liste &liste)
     return index;
 }
 
+// Eine Referenztabelle ohne Datenzeilen ist ein Fehler: gerechnet würde sonst still mit 0.
+void mussDatenHaben(const TCustomNachschlageListe &liste, const QString &ersatzName)
+{
+    if (liste.Count() > 0)
+        return;
+    const QString datei = liste.Dateiname().isEmpty() ? ersatzName : liste.Dateiname();
+    int zeilen = 0;
+    QFile f(datei);
+    if (f.open(QIODevice::ReadOnly))
+        zeilen = int(f.readAll().count('\n'));
+    throw TNachschlageFehler(QStringLiteral("Die Datei \"%1\" ist fehlerhaft (Zeile %2): Sie enthält keine Datenzeilen.")
+                                 .arg(datei, QString::number(zeilen + 1)));
+}
+
 } // namespace
 
 // Was der Rechner über einen Schlag wissen muss.
@@ -69,7 +86,9 @@ TBedarfsRechner::TBedarfsRechner(const QString &AIniFilePfadBerechnung, const QS
       FVersionsNr(AVerNr)
 {
     Kulturen = TKulturNachSchlageListe::MyCreate(Csv_Pfad_Kulturen, FVersionsNr);
+    mussDatenHaben(*Kulturen, Csv_Pfad_Kulturen);
     HerbstDuengung = THerbstduengung::MyCreate(ACsv_Pfad_HerbstDuengung);
+    mussDatenHaben(*HerbstDuengung, ACsv_Pfad_HerbstDuengung);
     HerbstDuengung->SetKulturen(Kulturen.get());
     RegelnLesen(AIniFilePfadBerechnung);
 }
@@ -80,6 +99,67 @@ TBedarfsRechner::~TBedarfsRechner()
         HerbstDuengung->SetKulturen(nullptr);
 }
 
+namespace {
+
+// Zeilennummern (ab 1) einer Regeldatei: Abschnittsköpfe, Schlüssel je Abschnitt (der erste gilt für
+// die Meldung) und die Einträge des Abschnitts [Formeln] in Dateireihenfolge.
+struct RegelZeilen
+{
+    QHash<QString, int> abschnitt;
+    QHash<QString, int> schluessel; // "abschnitt\nschlüssel", klein geschrieben
+    std::vector<int> formelEintraege;
+
+    explicit RegelZeilen(const QString &pfad)
+    {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QStringList zeilen = Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi).split(u'\n');
+        QString aktuell;
+        for (int i = 0; i < zeilen.size(); ++i) {
+            const QString z = zeilen[i].trimmed();
+            if (z.startsWith(u'[') && z.endsWith(u']')) {
+                aktuell = z.mid(1, z.size() - 2).trimmed().toLower();
+                if (!abschnitt.contains(aktuell))
+                    abschnitt.insert(aktuell, i + 1);
+                continue;
+            }
+            if (z.isEmpty() || z.startsWith(u';') || z.startsWith(u'#'))
+                continue;
+            const qsizetype gleich = z.indexOf(u'=');
+            if (gleich < 0)
+                continue;
+            const QString name = aktuell + u'\n' + z.left(gleich).trimmed().toLower();
+            if (!schluessel.contains(name))
+                schluessel.insert(name, i + 1);
+            if (aktuell == u"formeln")
+                formelEintraege.push_back(i + 1);
+        }
+    }
+
+    int von(const QString &abschnittName, const QString &schluesselName, int ersatz) const
+    {
+        const QString a = abschnittName.toLower();
+        return schluessel.value(a + u'\n' + schluesselName.toLower(), abschnitt.value(a, ersatz));
+    }
+};
+
+// Spalten, über die eine Kultur gefunden und gespeichert wird; eine Regel darf sie nicht schreiben.
+bool istSchluesselspalte(const QString &feld)
+{
+    static const QStringList schluessel{QStringLiteral("BETRIEBSNUMMER"), QStringLiteral("WJVON"),
+                                        QStringLiteral("SCHLAG_ID"), QStringLiteral("FRUCHT_ID")};
+    return schluessel.contains(feld, Qt::CaseInsensitive);
+}
+
+[[noreturn]] void regelFehler(const QString &pfad, int zeile, const QString &grund)
+{
+    throw TNachschlageFehler(QStringLiteral("Die Datei \"%1\" ist fehlerhaft (Zeile %2): %3")
+                                 .arg(pfad, QString::number(qMax(zeile, 1)), grund));
+}
+
+} // namespace
+
 void TBedarfsRechner::RegelnLesen(const QString &iniPfad)
 {
     if (!QFileInfo(iniPfad).isFile())
@@ -87,15 +167,34 @@ void TBedarfsRechner::RegelnLesen(const QString &iniPfad)
     TIniDatei ini;
     if (!ini.Laden(iniPfad))
         throw TNachschlageFehler(QStringLiteral("Die Regeldatei \"%1\" kann nicht gelesen werden.").arg(iniPfad));
+    const RegelZeilen zeilen(iniPfad);
 
     // Im Abschnitt [Formeln] sind die WERTE die Namen der Regelabschnitte, in Dateireihenfolge; die
-    // Schlüssel zählen nicht (auch doppelte nicht).
-    for (const QString &zeile : ini.ReadSectionValues(QStringLiteral("Formeln"))) {
+    // Schlüssel zählen nicht (auch doppelte nicht). Jede Regel wird vor dem ersten Rechnen geprüft:
+    // eine fehlerhafte Regel hielte sonst still ihr Ziel auf 0.
+    const QStringList eintraege = ini.ReadSectionValues(QStringLiteral("Formeln"));
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const QString &zeile = eintraege[i];
+        const int eintragZeile = size_t(i) < zeilen.formelEintraege.size() ? zeilen.formelEintraege[size_t(i)]
+                                                                           : zeilen.abschnitt.value(QStringLiteral("formeln"));
         const qsizetype gleich = zeile.indexOf(u'=');
         const QString abschnitt = (gleich < 0 ? QString() : zeile.mid(gleich + 1)).trimmed();
         if (abschnitt.isEmpty())
             continue;
-        auto f = std::make_unique<TFormel>(abschnitt, ini.ReadString(abschnitt, QStringLiteral("Formel")).trimmed());
+        if (istSchluesselspalte(abschnitt))
+            regelFehler(iniPfad, eintragZeile,
+                        QStringLiteral("Die Regel \"%1\" würde die Schlüsselspalte %1 der Kulturen überschreiben.")
+                            .arg(abschnitt));
+        if (!ini.SectionExists(abschnitt))
+            regelFehler(iniPfad, eintragZeile, QStringLiteral("Den Abschnitt [%1] der Regel gibt es nicht.").arg(abschnitt));
+        const QString formelText = ini.ReadString(abschnitt, QStringLiteral("Formel")).trimmed();
+        QStringList tokens;
+        FormelRechner::SplitFormel(formelText, FormelRechner::FormelDelimiter, tokens);
+        const QString grund = FormelRechner::Pruefe(tokens);
+        if (!grund.isEmpty())
+            regelFehler(iniPfad, zeilen.von(abschnitt, QStringLiteral("Formel"), eintragZeile),
+                        QStringLiteral("Die Formel der Regel \"%1\" ist fehlerhaft: %2").arg(abschnitt, grund));
+        auto f = std::make_unique<TFormel>(abschnitt, formelText);
         f->FuerAckerbau = ini.ReadInteger(abschnitt, QStringLiteral("AB"), 0) != 0;
         f->FuerGemuese = ini.ReadInteger(abschnitt, QStringLiteral("GM"), 0) != 0;
         f->FuerGruenland = ini.ReadInteger(abschnitt, QStringLiteral("GL"), 0) != 0;
@@ -103,6 +202,9 @@ void TBedarfsRechner::RegelnLesen(const QString &iniPfad)
         f->Quelle = ini.ReadString(abschnitt, QStringLiteral("Quelle")).trimmed();
         m_formeln.push_back(std::move(f));
     }
+    if (m_formeln.empty())
+        regelFehler(iniPfad, zeilen.abschnitt.value(QStringLiteral("formeln"), 1),
+                    QStringLiteral("Die Regeldatei enthält keine Regeln (Abschnitt [Formeln])."));
 }
 
 void TBedarfsRechner::VersionSetzen(const QString &AVersion)
@@ -112,6 +214,7 @@ void TBedarfsRechner::VersionSetzen(const QString &AVersion)
     if (AVersion != FVersionsNr) {
         // Neuen Katalog erst vollständig lesen, dann tauschen: ein Lesefehler lässt den alten stehen.
         auto neu = TKulturNachSchlageListe::MyCreate(Csv_Pfad_Kulturen, AVersion);
+        mussDatenHaben(*neu, Csv_Pfad_Kulturen);
         HerbstDuengung->SetKulturen(neu.get());
         Kulturen = std::move(neu);
     }

@@ -61,6 +61,8 @@ TCaO_Versorgung::TCaO_Versorgung(const QString &AFileName)
             r.CaoWerte.push_back(Zahltext::intOder0(datei.Feld(z, 3 + i)));
         m_zeilen.push_back(std::move(r));
     }
+    if (m_zeilen.empty())
+        datei.KeineDatenzeilen();
 }
 
 double TCaO_Versorgung::RechneCaoBedarf(int BodenGruppe, double HumusGehalt, double pHWert) const

@@ -52,6 +52,22 @@ QString TFormelProgramm::Text(const Operand &o)
     return o.istZahl ? Zahltext::allgemein(o.roh) : o.text;
 }
 
+void TFormelProgramm::VerknuepfeIn(Operand &a, QChar op, const Operand &b)
+{
+    if (op != u'|') {
+        a = Verknuepfe(a, op, b);
+        return;
+    }
+    if (a.istZahl) {
+        a.text = Text(a);
+        a.istZahl = false;
+    }
+    if (b.istZahl)
+        a.text += Text(b);
+    else
+        a.text += b.text;
+}
+
 TFormelProgramm::Operand TFormelProgramm::Verknuepfe(const Operand &a, QChar op, const Operand &b)
 {
     Operand r;

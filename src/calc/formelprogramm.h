@@ -62,6 +62,8 @@ private:
     static double Zahl(const Operand &o);
     static QString Text(const Operand &o);
     static Operand Verknuepfe(const Operand &a, QChar op, const Operand &b);
+    // a = Verknuepfe(a, op, b); eine Textverkettung hängt an a an, statt es zu kopieren.
+    static void VerknuepfeIn(Operand &a, QChar op, const Operand &b);
 
     template <typename WertVon>
     struct Lauf
@@ -76,7 +78,9 @@ private:
             Operand operand[2];
             bool hat[2] = {false, false};
             QChar op;
-            Operand ergebnis;
+            // Ergebnis ist operand[0], sobald es festgehalten wurde (wie im Formelrechner), damit
+            // kein Zwischenergebnis kopiert wird und eine Textverkettung an Ort und Stelle wächst.
+            bool ergebnisGilt = false;
             bool beendet = false;
             const size_t n = schritte.size();
             while (pos < n && !beendet) {
@@ -84,7 +88,8 @@ private:
                 bool neuerOperand = false;
                 Operand wert;
                 if (s.art == Art::Auf) {
-                    ++tiefe;
+                    if (++tiefe > FormelRechner::MaxTiefe)
+                        throw TFormelFehler(FormelRechner::ZuTiefMeldung());
                     ++pos;
                     wert = ebene();
                     neuerOperand = true;
@@ -117,16 +122,16 @@ private:
                     hat[i] = true;
                 }
                 if (hat[0] && hat[1]) {
-                    ergebnis = Verknuepfe(operand[0], op, operand[1]);
-                    operand[0] = ergebnis;
+                    VerknuepfeIn(operand[0], op, operand[1]);
+                    ergebnisGilt = true;
                     operand[1] = Operand();
                     hat[1] = false;
                     op = QChar();
                 } else if (beendet || tiefe == 0) {
-                    ergebnis = operand[0];
+                    ergebnisGilt = hat[0];
                 }
             }
-            return ergebnis;
+            return ergebnisGilt ? std::move(operand[0]) : Operand();
         }
     };
 

@@ -19,6 +19,8 @@ TK2O_MgO_Versorgung::TK2O_MgO_Versorgung(const QString &AFileName)
         r.Zuschlag = Zahltext::floatOder0(datei.Feld(z, 8));
         m_zeilen.push_back(r);
     }
+    if (m_zeilen.empty())
+        datei.KeineDatenzeilen();
 }
 
 double TK2O_MgO_Versorgung::RechneBedarfZuschlag(int BodenGruppe, double HumusGehalt, double MessWert, double Bedarf,

@@ -32,6 +32,8 @@ TP_Versorgung::TP_Versorgung(const QString &AFileName)
         r.FaktorErtrag = zahl(10);
         m_zeilen.push_back(r);
     }
+    if (m_zeilen.empty())
+        datei.KeineDatenzeilen();
 }
 
 double TP_Versorgung::RechneP2O5Zu_Abschlag(double HumusGehalt, double P2O5Messwert, const TFrucht &AKultur) const

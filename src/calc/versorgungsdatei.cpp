@@ -62,6 +62,11 @@ void TVersorgungsDatei::Formatfehler(int zeile, const QString &grund) const
                                  .arg(m_pfad, QString::number(zeile + 1), grund));
 }
 
+void TVersorgungsDatei::KeineDatenzeilen() const
+{
+    Formatfehler(Count(), QStringLiteral("Sie enthält keine Datenzeilen."));
+}
+
 void TVersorgungsDatei::MindestensSpalten(int zeile, int anzahl) const
 {
     const int vorhanden = int(Felder(zeile).size());

@@ -28,6 +28,8 @@ public:
 
     // Formatfehler mit Datei und Zeilennummer (ab 1), als TNachschlageFehler geworfen.
     [[noreturn]] void Formatfehler(int zeile, const QString &grund) const;
+    // Formatfehler hinter der letzten Zeile: die Datei enthält keine Datenzeilen.
+    [[noreturn]] void KeineDatenzeilen() const;
     // Prüft, dass eine Datenzeile mindestens so viele Spalten hat, wie gelesen werden.
     void MindestensSpalten(int zeile, int anzahl) const;
 

@@ -1,5 +1,6 @@
 #include "cli/befehle.h"
 
+#include "cli/hilfetexte.h"
 #include "core/datumfuncs.h"
 
 #include <QRegularExpression>
@@ -26,8 +27,33 @@ int falscherAufruf(Ausgabe &aus, const QString &grund)
     aus.err << QStringLiteral("Aufruf: kamvero-cli BEFEHL [ARGUMENTE]\nBefehle:\n");
     for (const auto &[name, eintrag] : register_())
         aus.err << QStringLiteral("  kamvero-cli ") << eintrag.aufruf << u'\n';
+    aus.err << QStringLiteral("Hilfe: kamvero-cli --help, kamvero-cli BEFEHL --help\n");
     aus.err.flush();
     return 2;
+}
+
+QString sichtbar(const QString &text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            r += QStringLiteral("\\\\");
+        else if (u == u'\t')
+            r += QStringLiteral("\\t");
+        else if (u == u'\n')
+            r += QStringLiteral("\\n");
+        else if (u == u'\r')
+            r += QStringLiteral("\\r");
+        else if (c.category() == QChar::Other_Control)
+            r += QStringLiteral("\\x") + QString::number(int(u), 16).rightJustified(2, u'0');
+        else if (c.category() == QChar::Other_Format || u == 0x2028 || u == 0x2029)
+            r += QStringLiteral("\\u") + QString::number(int(u), 16).rightJustified(4, u'0');
+        else
+            r += c;
+    }
+    return r;
 }
 
 bool betriebsnummerLesen(const QString &text, qint64 &betNr)
@@ -48,13 +74,33 @@ bool wjVonLesen(const QString &text, int &wjVon)
     return TDatumFuncs::IntDatum2Date(wjVon).isValid();
 }
 
-int ausfuehren(const QStringList &argumente)
+QString BeiseiteOption()
+{
+    return QStringLiteral("--unbrauchbare-beiseitelegen");
+}
+
+bool &unbrauchbareBeiseitelegen()
+{
+    static bool erlaubt = false;
+    return erlaubt;
+}
+
+int ausfuehren(const QStringList &alleArgumente)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     Ausgabe aus{out, err};
+    QStringList argumente = alleArgumente;
+    if (!argumente.isEmpty() && argumente.first() == BeiseiteOption()) {
+        unbrauchbareBeiseitelegen() = true;
+        argumente.removeFirst();
+    }
     if (argumente.isEmpty())
         return falscherAufruf(aus);
+    if (const std::optional<int> rc = hilfeAusfuehren(argumente, aus)) {
+        out.flush();
+        return *rc;
+    }
     auto it = register_().find(argumente.first());
     if (it == register_().end())
         return falscherAufruf(aus, QStringLiteral("Unbekannter Befehl: ") + argumente.first());

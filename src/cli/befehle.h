@@ -38,5 +38,12 @@ bool betriebsnummerLesen(const QString &text, qint64 &betNr);
 // Beginn des Düngejahrs als gültiges Datum jjjjmmtt.
 bool wjVonLesen(const QString &text, int &wjVon);
 int falscherAufruf(Ausgabe &aus, const QString &grund = QString());
+// Text für eine Ausgabezeile: Steuer- und unsichtbare Formatzeichen werden als \t, \n, \r, \xHH
+// oder \uHHHH geschrieben, der umgekehrte Schrägstrich als \\; alles andere bleibt.
+QString sichtbar(const QString &text);
+// Option vor dem Befehl: eine unbrauchbare Datenbankdatei umbenennen und neu anlegen.
+QString BeiseiteOption();
+// Wurde die Option angegeben?
+bool &unbrauchbareBeiseitelegen();
 
 } // namespace Cli

@@ -1,5 +1,6 @@
 #include "cli/befehlshilfen.h"
 
+#include "app/datenbankbelegung.h"
 #include "config/pfade.h"
 #include "config/progini.h"
 #include "planning/betriebsneuberechnung.h"
@@ -10,7 +11,26 @@ std::unique_ptr<TDM> datenbankOeffnen()
 {
     const TProgIni ini = TProgIni::Oeffnen();
     TVelmoraPfade::LoadPfade();
-    return std::make_unique<TDM>(ini);
+    try {
+        return std::make_unique<TDM>(ini);
+    } catch (const TDatenbankUnbrauchbar &e) {
+        if (e.Datei().isEmpty())
+            throw;
+        const QString neuerName = TDM::BeiseiteName(e.Datei());
+        if (!unbrauchbareBeiseitelegen())
+            throw TDatenbankFehler(e.Meldung() + QStringLiteral("\nMit \"kamvero-cli %1 BEFEHL ...\" wird sie in \"%2\" "
+                                                                "umbenannt und eine neue Datenbank angelegt.")
+                                                     .arg(BeiseiteOption(), neuerName));
+        TDM::Beiseitelegen(e.Datei(), neuerName);
+        QTextStream(stderr) << QStringLiteral("Die unbrauchbare Datenbank wurde in \"%1\" umbenannt, eine neue wird angelegt.\n").arg(neuerName);
+        return std::make_unique<TDM>(ini);
+    } catch (const TDatenbankFehler &e) {
+        // Ein Prozess mit exklusivem Zugriff: auf Deutsch sagen, was los ist, statt der Meldung der Engine.
+        const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(ini);
+        if (angaben.Lokal && TDatenbankBelegung::IstBelegtFehler(QString::fromUtf8(e.what())))
+            throw TDatenbankFehler(TDatenbankBelegung::Meldung(angaben.Datenbank, false));
+        throw;
+    }
 }
 
 int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TBetrieb &)> &f)

@@ -14,7 +14,8 @@
 
 namespace Cli {
 
-// Konfiguration wählen, gemerkte Ordner laden, Datenmodul öffnen.
+// Konfiguration wählen, gemerkte Ordner laden, Datenmodul öffnen. Ist die Datei keine brauchbare
+// Datenbank, wird sie nur mit der Option BeiseiteOption() vor dem Befehl umbenannt und neu angelegt.
 std::unique_ptr<TDM> datenbankOeffnen();
 
 // Führt f aus; Datenbank- und Referenzdateifehler werden mit ihrem deutschen Text gemeldet (Rückgabe 1).

@@ -1,6 +1,7 @@
 // Befehl "beispielbetrieb": legt den Beispielbetrieb für das laufende Düngejahr an (einmal; ein zweiter Aufruf
 // ändert nichts) und merkt ihn auf Wunsch als zuletzt gewähltes Betriebsjahr.
 #include "cli/befehle.h"
+#include "cli/befehlshilfen.h"
 
 #include "app/beispielbetrieb.h"
 #include "config/progini.h"
@@ -20,8 +21,8 @@ int beispielbetrieb(const QStringList &args, Cli::Ausgabe &aus)
             return Cli::falscherAufruf(aus, QStringLiteral("beispielbetrieb kennt nur die Option --waehlen: ") + a);
     }
     try {
-        const TProgIni ini = TProgIni::Oeffnen();
-        TDM dm(ini);
+        const std::unique_ptr<TDM> dmHalter = Cli::datenbankOeffnen();
+        TDM &dm = *dmHalter;
         const TBeispielbetriebErgebnis e = TBeispielbetrieb::Anlegen(dm);
         aus.out << e.Meldung << u'\n';
         if (merken) {

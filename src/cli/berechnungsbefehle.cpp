@@ -6,6 +6,8 @@
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 
+#include <QHash>
+
 namespace {
 
 // Zahl im deutschen Format mit höchstens zwei Nachkommastellen, ohne Tausenderpunkte: 160, 83,2, 120,69.
@@ -47,8 +49,16 @@ int berechnen(const QStringList &args, Cli::Ausgabe &aus)
         for (const char *s : spalten)
             aus.out << u'\t' << QString::fromLatin1(s);
         aus.out << u'\n';
+        // Die Kulturen je Schlag einmal gruppiert (eine Suche je Schlag wüchse quadratisch).
+        const std::vector<TFruchtAnsicht> gruppen = b.Fruechte.FruchtlistenJeSchlag();
+        QHash<int, const TFruchtAnsicht *> jeSchlag;
+        for (const TFruchtAnsicht &g : gruppen)
+            jeSchlag.insert(g[0]->Schlag_ID(), &g);
         for (const TSchlag *schlag : b.Schlaege) {
-            for (const TFrucht *f : b.Fruechte.GetFruchtlisteFuerSchlag(schlag->ID())) {
+            const TFruchtAnsicht *kulturen = jeSchlag.value(schlag->ID(), nullptr);
+            if (!kulturen)
+                continue;
+            for (const TFrucht *f : *kulturen) {
                 aus.out << zelle(schlag->Name()) << u'\t' << zelle(f->FruchtName());
                 for (const char *s : spalten)
                     aus.out << u'\t' << zahl(f->GetValueExt(QString::fromLatin1(s)));

@@ -2,6 +2,7 @@
 #include "cli/befehle.h"
 #include "cli/befehlshilfen.h"
 
+#include "app/entwicklermodus.h"
 #include "config/progini.h"
 #include "core/datumfuncs.h"
 #include "farm/betrieb.h"
@@ -31,7 +32,7 @@ int betriebe(const QStringList &args, Cli::Ausgabe &aus)
         liste.Laden(*dm);
         liste.SortiereBetriebNrWJVon();
         for (const TBetrieb *b : liste)
-            aus.out << b->BetNrAsString() << u'\t' << b->WJVon << u'\t' << b->BetName << u'\n';
+            aus.out << b->BetNrAsString() << u'\t' << b->WJVon << u'\t' << Cli::sichtbar(b->BetName) << u'\n';
         return 0;
     });
 }
@@ -109,6 +110,12 @@ int updatesSignieren(const QStringList &args, Cli::Ausgabe &aus)
     if (!args.isEmpty())
         return Cli::falscherAufruf(aus, QStringLiteral("updates-signieren erwartet keine Argumente."));
     return Cli::mitFehlermeldungen(aus, [&] {
+        // Neu signierte Skripte bestehen jede Prüfung: nur mit der Entwicklereinstellung.
+        if (!TEntwicklerModus::Aktiv()) {
+            aus.err << QStringLiteral("updates-signieren ist nur mit der Entwicklereinstellung möglich "
+                                      "([Programm] Entwickler=1 in Konfig.ini).\n");
+            return 1;
+        }
         for (const QString &name : TDM::HasheDBUpdates())
             aus.out << QStringLiteral("signiert: ") << name << u'\n';
         return 0;

@@ -1,5 +1,6 @@
 // Befehl zum Jahreswechsel: das Folgejahr eines Betriebsjahrs anlegen.
 #include "cli/befehle.h"
+#include "cli/befehlshilfen.h"
 
 #include "backup/folgejahranlegen.h"
 #include "config/pfade.h"
@@ -45,9 +46,8 @@ int folgejahr(const QStringList &args, Cli::Ausgabe &aus)
         return Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + positionen[1]);
 
     try {
-        const TProgIni ini = TProgIni::Oeffnen();
-        TVelmoraPfade::LoadPfade();
-        TDM dm(ini);
+        const std::unique_ptr<TDM> dmHalter = Cli::datenbankOeffnen();
+        TDM &dm = *dmHalter;
         if (!dm.BetriebsJahrVorhanden(betNr, wjVon)) {
             aus.err << QStringLiteral("Düngejahr %1 des Betriebes %2 ist nicht vorhanden.\n")
                            .arg(wjVon)

@@ -3,6 +3,7 @@
 
 #include "config/pfade.h"
 #include "config/progini.h"
+#include "core/formelrechner.h"
 #include "core/wertliste.h"
 
 namespace {
@@ -18,7 +19,12 @@ int formel(const QStringList &args, Cli::Ausgabe &aus)
             return Cli::falscherAufruf(aus, QStringLiteral("Wert nicht in der Form NAME=WERT: ") + a);
         werte.SetValue(a.left(p), a.mid(p + 1));
     }
-    aus.out << werte.calc(args.first()) << u'\n';
+    try {
+        aus.out << werte.calc(args.first()) << u'\n';
+    } catch (const TFormelFehler &e) {
+        aus.err << e.Meldung() << u'\n';
+        return 1;
+    }
     return 0;
 }
 
@@ -29,6 +35,7 @@ int pfade(const QStringList &args, Cli::Ausgabe &aus)
     const TProgIni ini = TProgIni::Oeffnen();
     TVelmoraPfade::LoadPfade();
     aus.out << QStringLiteral("Programmverzeichnis=") << TVelmoraPfade::ProgDir() << u'\n'
+            << QStringLiteral("Datenverzeichnis=") << TVelmoraPfade::GetDatenDir() << u'\n'
             << QStringLiteral("Konfigurationsdatei=") << ini.DateiName() << u'\n'
             << QStringLiteral("Datenbankverzeichnis=") << TVelmoraPfade::DatenbankVerzeichnis() << u'\n'
             << QStringLiteral("Sicherungsverzeichnis=") << TVelmoraPfade::GetBackupDir() << u'\n';

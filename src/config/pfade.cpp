@@ -11,6 +11,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+// Ordner der Daten einer Installation relativ zum Ordner der Programme (aus dem Bau: bin -> share/kamvero).
+#ifndef KAMVERO_DATEN_RELATIV
+#define KAMVERO_DATEN_RELATIV "../share/kamvero"
+#endif
+
 namespace {
 
 struct Zustand
@@ -18,6 +23,7 @@ struct Zustand
     std::optional<QString> progDir;
     std::optional<QString> userName;
     std::optional<QString> defaultBackupDir;
+    std::optional<QString> datenDir;
     int portable = 0;
     QString lastBackupDir, lastImportDir, lastExportDir;
 };
@@ -157,10 +163,27 @@ QString TVelmoraPfade::GetUserUnterVerzeichnis()
     return QStringLiteral("Daten/") + UserName() + u'/';
 }
 
-QString TVelmoraPfade::GetKonfigDir() { return ProgDir() + QStringLiteral("Konfig/"); }
-QString TVelmoraPfade::GetReportDir() { return ProgDir() + QStringLiteral("Report/"); }
-QString TVelmoraPfade::GetDBUpdateDir() { return ProgDir() + QStringLiteral("DBUpdates/"); }
-QString TVelmoraPfade::GetDBSqlFileName() { return ProgDir() + QStringLiteral("DB.sql"); }
+QString TVelmoraPfade::GetDatenDir()
+{
+    Zustand &z = zustand();
+    if (!z.datenDir) {
+        // Liegt Konfig/ neben dem Programm, gilt dieser Ordner; so bleiben Bauordner und tragbare Aufstellung
+        // unabhängig von einer Installation im System.
+        const QString prog = ProgDir();
+        const QString installiert =
+            MitSchraegstrich(QDir::cleanPath(prog + QStringLiteral(KAMVERO_DATEN_RELATIV)));
+        if (!QFileInfo(prog + QStringLiteral("Konfig")).isDir() && QFileInfo(installiert + QStringLiteral("Konfig")).isDir())
+            z.datenDir = installiert;
+        else
+            z.datenDir = prog;
+    }
+    return *z.datenDir;
+}
+
+QString TVelmoraPfade::GetKonfigDir() { return GetDatenDir() + QStringLiteral("Konfig/"); }
+QString TVelmoraPfade::GetReportDir() { return GetDatenDir() + QStringLiteral("Report/"); }
+QString TVelmoraPfade::GetDBUpdateDir() { return GetDatenDir() + QStringLiteral("DBUpdates/"); }
+QString TVelmoraPfade::GetDBSqlFileName() { return GetDatenDir() + QStringLiteral("DB.sql"); }
 
 QString TVelmoraPfade::DatenbankVerzeichnis()
 {

@@ -34,6 +34,9 @@ public:
     static bool HatBenutzerUnterverzeichnisse();
 
     static QString FBLibrary();
+    // Ordner der mitgelieferten Daten Konfig/, Report/, DBUpdates/ und DB.sql: neben dem Programm (Bauordner,
+    // tragbare Aufstellung), sonst share/kamvero einer Installation; fehlt beides, der Programmordner.
+    static QString GetDatenDir();
     static QString GetUserUnterVerzeichnis();
     static QString GetKonfigDir();
     static QString GetReportDir();

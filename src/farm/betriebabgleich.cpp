@@ -8,7 +8,10 @@
 
 #include <QFileInfo>
 
+#include <QHash>
+
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -37,26 +40,69 @@ void TBetrieb::NutzungscodesIn170Setzen()
     Schlaege.SetzeIn170(*TNutzungsCodesOhneAufzeichnung::MyCreate(datei));
 }
 
+namespace {
+
+// Datensätze einer Liste nach Schlag, einmal gebaut statt einer Suche je Schlag (wie die Suchfunktionen
+// der Listen: der letzte Eintrag eines Schlags gilt, angelegt wird am Ende der Liste).
+template <typename Liste>
+class TJeSchlag
+{
+    using T = std::remove_pointer_t<decltype(std::declval<Liste &>().Items(0))>;
+
+public:
+    explicit TJeSchlag(Liste &liste)
+        : m_liste(liste)
+    {
+        m_index.reserve(liste.Count());
+        for (T *t : liste)
+            m_index.insert(t->Schlag_ID(), t);
+    }
+    T *Finde(int id) const { return m_index.value(id, nullptr); }
+    T *FindeOderAnlegen(int id, bool &angelegt)
+    {
+        angelegt = false;
+        if (T *t = Finde(id))
+            return t;
+        T *neu = m_liste.Anfuegen();
+        neu->SetSchlag_ID(id);
+        m_index.insert(id, neu);
+        angelegt = true;
+        return neu;
+    }
+
+private:
+    Liste &m_liste;
+    QHash<int, T *> m_index;
+};
+
+} // namespace
+
 void TBetrieb::GleicheSchlaegeUndDatenAb(TDM &dm, bool Aenderungen_Speichern)
 {
     const int jahr = GetDuengeJahr();
 
     // 1. Jeder Schlag bekommt seine Bodenprobe, Vorfrucht und Vorjahresdüngung.
     std::set<int> schlagIDs;
-    for (TSchlag *s : Schlaege) {
-        schlagIDs.insert(s->ID());
-        s->Check_170_Default_Gesetzt();
-        if (!BodenProben.GetBodenProbeFuerSchlag(s->ID()))
-            SetDefaultWertFelderInWertListe(*BodenProben.GetBodenProbeFuerSchlag(s->ID(), true), false);
-        if (!VorFruechte.GetVorfruchtFuerSchlag(s->ID(), false))
-            SetDefaultWertFelderInWertListe(*VorFruechte.GetVorfruchtFuerSchlag(s->ID(), true), false);
-        TVorjahresDuenger *vjd = VorjahresDuengerListe.GetVorjahresDuengerFuerSchlag(s->ID(), false);
-        if (!vjd) {
-            vjd = VorjahresDuengerListe.GetVorjahresDuengerFuerSchlag(s->ID(), true);
-            SetDefaultWertFelderInWertListe(*vjd, false);
+    {
+        TJeSchlag<TBodenProbenListe> proben(BodenProben);
+        TJeSchlag<TVorfruchtListe> vorfruechte(VorFruechte);
+        TJeSchlag<TVorjahresDuengerListe> duenger(VorjahresDuengerListe);
+        for (TSchlag *s : Schlaege) {
+            schlagIDs.insert(s->ID());
+            s->Check_170_Default_Gesetzt();
+            bool neu = false;
+            TBodenProbe *probe = proben.FindeOderAnlegen(s->ID(), neu);
+            if (neu)
+                SetDefaultWertFelderInWertListe(*probe, false);
+            TVorfrucht *vorfrucht = vorfruechte.FindeOderAnlegen(s->ID(), neu);
+            if (neu)
+                SetDefaultWertFelderInWertListe(*vorfrucht, false);
+            TVorjahresDuenger *vjd = duenger.FindeOderAnlegen(s->ID(), neu);
+            if (neu)
+                SetDefaultWertFelderInWertListe(*vjd, false);
+            // Die Nachwirkungsfaktoren folgen immer dem Wasserschutzgebiet des Schlags.
+            vjd->RechneFormeln_DefaultSetzen(s->WSG());
         }
-        // Die Nachwirkungsfaktoren folgen immer dem Wasserschutzgebiet des Schlags.
-        vjd->RechneFormeln_DefaultSetzen(s->WSG());
     }
     if (VorFruechte.KorrigiereNachSchlageWerte(jahr))
         BeiNaechsterGelegenheitSichern = true;
@@ -73,15 +119,20 @@ void TBetrieb::GleicheSchlaegeUndDatenAb(TDM &dm, bool Aenderungen_Speichern)
     // 4. Marken der Bodenprobenprüfung (der Meldungstext wird hier nicht gebraucht).
     {
         const auto nachschlage = TBodenProbeNachschlageWerte::Nachsichtig();
+        const TJeSchlag<TBodenProbenListe> proben(BodenProben);
         for (const TSchlag *s : Schlaege)
-            if (TBodenProbe *p = BodenProben.GetBodenProbeFuerSchlag(s->ID(), false))
+            if (TBodenProbe *p = proben.Finde(s->ID()))
                 nachschlage->Pruefen(*p);
     }
 
     // 5. Kulturen: Fläche des Schlags, Ausgangswert der N-Kulisse; Kulturen ohne Schlag entfallen.
+    QHash<int, const TSchlag *> schlagVon;
+    schlagVon.reserve(Schlaege.Count());
+    for (const TSchlag *s : Schlaege)
+        schlagVon.insert(s->ID(), s); // der letzte gilt, wie bei FindeSchlag
     for (int i = Fruechte.Count() - 1; i >= 0; --i) {
         TFrucht *f = Fruechte[i];
-        const TSchlag *s = Schlaege.FindeSchlag(f->Schlag_ID());
+        const TSchlag *s = schlagVon.value(f->Schlag_ID(), nullptr);
         if (!s) {
             Fruechte.Delete(i);
             continue;

@@ -8,6 +8,8 @@
 #include "reference/nachschlagedatei.h"
 #include "storage/tabellendefinitionen.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -311,12 +313,29 @@ void TFruchtListe::Sortieren()
     Sort(&Vergleich);
 }
 
+std::vector<TFruchtAnsicht> TFruchtListe::FruchtlistenJeSchlag() const
+{
+    // Ein Durchgang über die Liste statt einer Suche je Schlag: der Aufwand wächst linear.
+    std::vector<TFruchtAnsicht> gruppen;
+    QHash<int, size_t> index;
+    for (TFrucht *f : *this) {
+        const int id = f->Schlag_ID();
+        auto it = index.constFind(id);
+        if (it == index.constEnd()) {
+            it = index.insert(id, gruppen.size());
+            gruppen.emplace_back();
+        }
+        gruppen[*it].Add(f);
+    }
+    for (TFruchtAnsicht &g : gruppen)
+        g.Sort(&Vergleich);
+    return gruppen;
+}
+
 void TFruchtListe::MarkiereErsteHauptFruechteJeSchlag()
 {
-    std::set<int> erledigt;
-    for (const TFrucht *f : *this)
-        if (erledigt.insert(f->Schlag_ID()).second)
-            MarkiereErsteHauptfrucht(GetFruchtlisteFuerSchlag(f->Schlag_ID()));
+    for (const TFruchtAnsicht &liste : FruchtlistenJeSchlag())
+        MarkiereErsteHauptfrucht(liste);
 }
 
 void TFruchtListe::MarkiereErsteHauptfrucht(const TFruchtAnsicht &fruechteDesSchlags)
@@ -334,11 +353,7 @@ void TFruchtListe::MarkiereErsteHauptfrucht(const TFruchtAnsicht &fruechteDesSch
 
 void TFruchtListe::CheckSonderfaelle_N_Abzug_Anbau_Nach_Juni()
 {
-    std::set<int> erledigt;
-    for (const TFrucht *f : *this) {
-        if (!erledigt.insert(f->Schlag_ID()).second)
-            continue;
-        const TFruchtAnsicht liste = GetFruchtlisteFuerSchlag(f->Schlag_ID());
+    for (const TFruchtAnsicht &liste : FruchtlistenJeSchlag()) {
         int m = -1;
         int g = -1;
         for (int i = 0; i < liste.Count(); ++i) {

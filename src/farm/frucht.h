@@ -134,6 +134,9 @@ public:
     TFrucht *GetFrucht(int schlagID, int fruchtID) const;
     // Die Kulturen des Schlags, sortiert; die Sicht besitzt sie nicht.
     TFruchtAnsicht GetFruchtlisteFuerSchlag(int schlagID) const;
+    // Die Kulturen jedes Schlags wie GetFruchtlisteFuerSchlag, die Schläge in der Reihenfolge ihres
+    // ersten Vorkommens; in einem Durchgang über die Liste.
+    std::vector<TFruchtAnsicht> FruchtlistenJeSchlag() const;
     TFruchtAnsicht CloneFrom(const TMyListFilterFunc<TFrucht> &filter = nullptr) const;
     int GetMaxFruchtID(int schlagID) const;
     bool HauptKulturVorhanden(int schlagID) const;

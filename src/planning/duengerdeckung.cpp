@@ -3,6 +3,8 @@
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 
+#include <QHash>
+
 #include <array>
 #include <cmath>
 
@@ -78,17 +80,58 @@ double uebertragen(TFrucht &f, TDuengerDeckung::Naehrstoff n, double betrag)
 }
 
 // Überschüsse der Vorkultur auf die folgende Kultur desselben Schlags übertragen (NaehrstoffeUebertragen).
-void naehrstoffeUebertragen(TFruchtListe &fruechte, const TSchlagListe &schlaege, const TBodenProbenListe &bodenproben,
-                            bool planung)
+// Nachschlagen nach Schlag und Kultur über einmal gebaute Indizes statt einer Suche je Eintrag: der
+// Aufwand wächst linear mit der Größe des Betriebs. Wie bei den Suchfunktionen der Listen gilt bei
+// doppelten Schlüsseln der letzte Eintrag.
+struct Indizes
+{
+    QHash<int, const TBodenProbe *> proben;
+    QHash<int, TSchlag *> schlaege;
+    QHash<qint64, TFrucht *> fruechte;
+    QHash<int, size_t> gruppeVon;
+    std::vector<TFruchtAnsicht> gruppen;
+
+    Indizes(const TFruchtListe &fl, const TSchlagListe &sl, const TBodenProbenListe &bl)
+        : gruppen(fl.FruchtlistenJeSchlag())
+    {
+        for (const TBodenProbe *p : bl)
+            proben.insert(p->Schlag_ID(), p);
+        for (TSchlag *s : sl)
+            schlaege.insert(s->ID(), s);
+        for (TFrucht *f : fl)
+            fruechte.insert(schluessel(f->Schlag_ID(), f->Frucht_ID()), f);
+        for (size_t i = 0; i < gruppen.size(); ++i)
+            gruppeVon.insert(gruppen[i][0]->Schlag_ID(), i);
+    }
+
+    static qint64 schluessel(int schlag, int frucht) { return (qint64(schlag) << 32) | quint32(frucht); }
+    const TBodenProbe *probe(int schlag) const { return proben.value(schlag, nullptr); }
+    TSchlag *schlag(int id) const { return schlaege.value(id, nullptr); }
+    TFrucht *frucht(int schlag, int frucht) const { return fruechte.value(schluessel(schlag, frucht), nullptr); }
+    const TFruchtAnsicht *kulturen(int schlag) const
+    {
+        const auto it = gruppeVon.constFind(schlag);
+        return it == gruppeVon.constEnd() ? nullptr : &gruppen[*it];
+    }
+    bool istLetzte(const TFrucht &f) const
+    {
+        const TFruchtAnsicht *k = kulturen(f.Schlag_ID());
+        return k && k->Count() > 0 && (*k)[k->Count() - 1] == &f;
+    }
+};
+
+void naehrstoffeUebertragen(const Indizes &index, const TSchlagListe &schlaege, bool planung)
 {
     const UebertragSpalten &sp = uebertragSpalten(planung);
     const UebertragSpalten &alle1 = uebertragSpalten(true);
     const UebertragSpalten &alle2 = uebertragSpalten(false);
     for (const TSchlag *schlag : schlaege) {
-        const TFruchtAnsicht kulturen = fruechte.GetFruchtlisteFuerSchlag(schlag->ID());
-        const TBodenProbe *probe = bodenproben.GetBodenProbeFuerSchlag(schlag->ID());
+        const TFruchtAnsicht *kulturen = index.kulturen(schlag->ID());
+        if (!kulturen)
+            continue;
+        const TBodenProbe *probe = index.probe(schlag->ID());
         const TFrucht *vor = nullptr;
-        for (TFrucht *f : kulturen) {
+        for (TFrucht *f : *kulturen) {
             if (!vor) {
                 for (const UebertragSpalten *s : {&alle1, &alle2})
                     for (const QString *name : {&s->p, &s->pAbfuhr, &s->k, &s->m, &s->c})
@@ -162,13 +205,15 @@ void TDuengerDeckung::BerechneDuengerVerbrauchUndDeckung(TFruchtListe &fruechte,
     for (TSchlag *s : schlaege)
         s->SetN_Zugeteilt(0.0);
 
+    const Indizes index(fruechte, schlaege, bodenproben);
+
     // 2. Restbedarf jeder Kultur vor den Zuteilungen
     for (TFrucht *f : fruechte)
-        InitRestBedarf(*f, bodenproben.GetBodenProbeFuerSchlag(f->Schlag_ID()));
+        InitRestBedarf(*f, index.probe(f->Schlag_ID()));
 
     // 3. Wirtschaftsdünger in Listenreihenfolge
     for (TWirtschaftsDungZuteilung *z : orgZuteilungen) {
-        TSchlag *schlag = schlaege.FindeSchlag(z->Schlag_ID());
+        TSchlag *schlag = index.schlag(z->Schlag_ID());
         z->SetFlaeche(schlag ? schlag->Flaeche() : 0.0);
         if (TWirtschaftsDung *dung = wirtDungVerfuegbar.GetDung(z->Dung_ID())) {
             dung->SetZugeteilt(dung->GetZugeteilt() + z->Flaeche() * z->Menge());
@@ -181,10 +226,10 @@ void TDuengerDeckung::BerechneDuengerVerbrauchUndDeckung(TFruchtListe &fruechte,
                 z->SetValueFloat(name, 0.0);
         }
         const bool zaehlt = !folgeJahrBerechnen || z->istAusgebracht();
-        if (TFrucht *f = fruechte.GetFrucht(z->Schlag_ID(), z->Frucht_ID())) {
+        if (TFrucht *f = index.frucht(z->Schlag_ID(), z->Frucht_ID())) {
             // Herbst- und Nichterntegaben auf der letzten Kultur des Schlags zählen nur für Herbstdüngungskulturen.
             bool angerechnet = true;
-            if ((z->HerbstDuengung() || z->OhneBeerntung()) && fruechte.IstLetzteKulturAufDemSchlag(*f))
+            if ((z->HerbstDuengung() || z->OhneBeerntung()) && index.istLetzte(*f))
                 angerechnet = f->HerbstDuengung();
             bedarfReduzierenDurchWirtschaftsdung(*f, *z, zaehlt, angerechnet);
             z->SetHerbstKultur(f->HerbstDuengung());
@@ -199,11 +244,11 @@ void TDuengerDeckung::BerechneDuengerVerbrauchUndDeckung(TFruchtListe &fruechte,
 
     // 4. Mineraldünger, N voll wirksam
     for (TMineralDungZuteilung *z : mineralZuteilungen) {
-        const TSchlag *schlag = schlaege.FindeSchlag(z->Schlag_ID());
+        const TSchlag *schlag = index.schlag(z->Schlag_ID());
         z->SetFlaeche(schlag ? schlag->Flaeche() : 0.0);
         if (folgeJahrBerechnen && !z->Ausgebracht())
             continue;
-        if (TFrucht *f = fruechte.GetFrucht(z->Schlag_ID(), z->Frucht_ID())) {
+        if (TFrucht *f = index.frucht(z->Schlag_ID(), z->Frucht_ID())) {
             const Gaben gaben = {z->Zugeteilt_N(), z->Zugeteilt_P(), z->Zugeteilt_K(), z->Zugeteilt_M(),
                                  z->Zugeteilt_C(), z->Zugeteilt_S(), z->Zugeteilt_P()};
             satzReduzieren(*f, {}, gaben);
@@ -212,7 +257,7 @@ void TDuengerDeckung::BerechneDuengerVerbrauchUndDeckung(TFruchtListe &fruechte,
     }
 
     // 5. Überträge auf die Folgekulturen
-    naehrstoffeUebertragen(fruechte, schlaege, bodenproben, planung);
+    naehrstoffeUebertragen(index, schlaege, planung);
 }
 
 void TDuengerDeckung::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(TBetrieb &b, int modus)

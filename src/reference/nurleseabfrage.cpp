@@ -66,12 +66,12 @@ struct TSqlda
 class TLeseTransaktion
 {
 public:
-    explicit TLeseTransaktion(isc_db_handle *db)
+    TLeseTransaktion(isc_db_handle *db, const QString &wofuer)
     {
         static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
         ISC_STATUS_ARRAY status;
         if (isc_start_transaction(status, &m_tr, 1, db, short(sizeof tpb), tpb) != 0)
-            wirf(QStringLiteral("Die Nur-Lese-Transaktion für den Kennwert konnte nicht begonnen werden."), status);
+            wirf(QStringLiteral("Die Nur-Lese-Transaktion für %1 konnte nicht begonnen werden.").arg(wofuer), status);
     }
     ~TLeseTransaktion()
     {
@@ -90,11 +90,11 @@ private:
 class TAnweisung
 {
 public:
-    explicit TAnweisung(isc_db_handle *db)
+    TAnweisung(isc_db_handle *db, const QString &abfrage)
     {
         ISC_STATUS_ARRAY status;
         if (isc_dsql_allocate_statement(status, db, &m_stmt) != 0)
-            wirf(QStringLiteral("Die Kennwertabfrage konnte nicht angelegt werden."), status);
+            wirf(QStringLiteral("Die %1 konnte nicht angelegt werden.").arg(abfrage), status);
     }
     ~TAnweisung()
     {
@@ -136,10 +136,11 @@ QString dezimalText(qint64 wert, int scale)
 
 QString blobText(isc_db_handle *db, isc_tr_handle *tr, ISC_QUAD id)
 {
+    // Meldung unabhängig von der Abfrage: ein Textfeld ist ein Textfeld.
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     if (isc_open_blob2(status, db, tr, &blob, &id, 0, nullptr) != 0)
-        wirf(QStringLiteral("Ein Textfeld der Kennwertabfrage konnte nicht gelesen werden."), status);
+        wirf(QStringLiteral("Ein Textfeld der Abfrage konnte nicht gelesen werden."), status);
     QByteArray daten;
     char puffer[4096];
     unsigned short gelesen = 0;
@@ -291,43 +292,65 @@ QStringList TNurLeseAbfrage::Parameter(const QString &sql, QString *positionsSql
     return namen;
 }
 
-TNurLeseAbfrage::TErgebnis TNurLeseAbfrage::Ausfuehren(const QSqlDatabase &db, const QString &sql,
-                                                       const std::function<QString(const QString &)> &parameterWert,
-                                                       int hoechstensZeilen)
+namespace {
+
+// Spaltenart eines Ergebnisfelds: 'I' ganze Zahl, 'F' Fließkomma, 'S' sonst.
+QChar spaltenArt(const XSQLVAR &v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return v.sqlscale < 0 ? u'F' : u'I';
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return u'F';
+    default:
+        return u'S';
+    }
+}
+
+// Führt die Abfrage in einer Nur-Lese-Transaktion aus; kopf erhält die Ergebnisspalten, zeile jede Zeile
+// (Texte, NULL als Null-QString) und liefert false, wenn keine weitere gelesen werden soll.
+void ausfuehren(const QSqlDatabase &db, const QString &sql, const std::function<QString(const QString &)> &parameterWert,
+                const QString &abfrage, const QString &wofuer,
+                const std::function<void(const QStringList &, const QString &)> &kopf,
+                const std::function<bool(QStringList &&)> &zeile)
 {
     if (!db.isOpen() || !db.driver())
-        throw TDatenbankFehler(QStringLiteral("Für den Kennwert ist keine Datenbank geöffnet."));
+        throw TDatenbankFehler(QStringLiteral("Für %1 ist keine Datenbank geöffnet.").arg(wofuer));
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-        throw TDatenbankFehler(QStringLiteral("Kennwerte lassen sich nur auf einer Firebird-Datenbank berechnen."));
+        throw TDatenbankFehler(QStringLiteral("Die %1 lässt sich nur auf einer Firebird-Datenbank ausführen.").arg(abfrage));
     isc_db_handle dbh = 0;
     std::memcpy(&dbh, h.constData(), sizeof dbh);
 
     QString positionsSql;
-    const QStringList namen = Parameter(sql, &positionsSql);
+    const QStringList namen = TNurLeseAbfrage::Parameter(sql, &positionsSql);
     const QByteArray sqlText = positionsSql.toUtf8();
 
-    TLeseTransaktion tr(&dbh);
-    TAnweisung stmt(&dbh);
+    TLeseTransaktion tr(&dbh, wofuer);
+    TAnweisung stmt(&dbh, abfrage);
     ISC_STATUS_ARRAY status;
 
     TSqlda aus(8);
     if (isc_dsql_prepare(status, tr.handle(), stmt.handle(), 0, sqlText.constData(), SQL_DIALECT_V6, aus.da) != 0)
-        wirf(QStringLiteral("Die Kennwertabfrage ist fehlerhaft."), status);
+        wirf(QStringLiteral("Die %1 ist fehlerhaft.").arg(abfrage), status);
     if (aus.da->sqld > aus.da->sqln) {
         aus.neu(aus.da->sqld);
         if (isc_dsql_describe(status, stmt.handle(), 1, aus.da) != 0)
-            wirf(QStringLiteral("Die Kennwertabfrage ist fehlerhaft."), status);
+            wirf(QStringLiteral("Die %1 ist fehlerhaft.").arg(abfrage), status);
     }
 
     // Parameter: jeder als Text (UTF-8), die Datenbank wandelt in den Spaltentyp um.
     TSqlda ein(std::max<qsizetype>(namen.size(), 1));
     if (isc_dsql_describe_bind(status, stmt.handle(), 1, ein.da) != 0)
-        wirf(QStringLiteral("Die Parameter der Kennwertabfrage sind fehlerhaft."), status);
+        wirf(QStringLiteral("Die Parameter der %1 sind fehlerhaft.").arg(abfrage), status);
     if (ein.da->sqld > ein.da->sqln) {
         ein.neu(ein.da->sqld);
         if (isc_dsql_describe_bind(status, stmt.handle(), 1, ein.da) != 0)
-            wirf(QStringLiteral("Die Parameter der Kennwertabfrage sind fehlerhaft."), status);
+            wirf(QStringLiteral("Die Parameter der %1 sind fehlerhaft.").arg(abfrage), status);
     }
     std::vector<QByteArray> werte(size_t(ein.da->sqld));
     std::vector<short> nichtNull(size_t(ein.da->sqld), 0);
@@ -344,29 +367,73 @@ TNurLeseAbfrage::TErgebnis TNurLeseAbfrage::Ausfuehren(const QSqlDatabase &db, c
     }
 
     if (isc_dsql_execute(status, tr.handle(), stmt.handle(), 1, ein.da->sqld > 0 ? ein.da : nullptr) != 0)
-        wirf(QStringLiteral("Die Kennwertabfrage konnte nicht ausgeführt werden."), status);
-
-    TErgebnis ergebnis;
+        wirf(QStringLiteral("Die %1 konnte nicht ausgeführt werden.").arg(abfrage), status);
     if (aus.da->sqld == 0)
-        return ergebnis; // keine Ergebnismenge
+        return; // keine Ergebnismenge
 
+    QStringList spalten;
+    QString arten;
     std::vector<std::vector<char>> puffer(size_t(aus.da->sqld));
     std::vector<short> anzeiger(size_t(aus.da->sqld), 0);
     for (int k = 0; k < aus.da->sqld; ++k) {
         XSQLVAR &v = aus.da->sqlvar[k];
+        spalten << QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed();
+        arten += spaltenArt(v);
         puffer[size_t(k)].assign(pufferGroesse(v), 0);
         v.sqldata = puffer[size_t(k)].data();
         v.sqlind = &anzeiger[size_t(k)];
     }
-    while (ergebnis.Zeilen < hoechstensZeilen) {
+    if (kopf)
+        kopf(spalten, arten);
+    while (true) {
         const ISC_STATUS r = isc_dsql_fetch(status, stmt.handle(), 1, aus.da);
         if (r == 100)
             break;
         if (r != 0)
-            wirf(QStringLiteral("Die Kennwertabfrage konnte nicht gelesen werden."), status);
-        if (ergebnis.Zeilen == 0)
-            ergebnis.ErstesFeld = feldText(aus.da->sqlvar[0], &dbh, tr.handle());
-        ++ergebnis.Zeilen;
+            wirf(QStringLiteral("Die %1 konnte nicht gelesen werden.").arg(abfrage), status);
+        QStringList felder;
+        felder.reserve(aus.da->sqld);
+        for (int k = 0; k < aus.da->sqld; ++k)
+            felder << feldText(aus.da->sqlvar[k], &dbh, tr.handle());
+        if (!zeile(std::move(felder)))
+            break;
     }
+}
+
+} // namespace
+
+TNurLeseAbfrage::TErgebnis TNurLeseAbfrage::Ausfuehren(const QSqlDatabase &db, const QString &sql,
+                                                       const std::function<QString(const QString &)> &parameterWert,
+                                                       int hoechstensZeilen)
+{
+    TErgebnis ergebnis;
+    if (hoechstensZeilen <= 0)
+        hoechstensZeilen = 0;
+    ausfuehren(db, sql, parameterWert, QStringLiteral("Kennwertabfrage"), QStringLiteral("den Kennwert"), {},
+               [&](QStringList &&felder) {
+                   if (ergebnis.Zeilen >= hoechstensZeilen)
+                       return false;
+                   if (ergebnis.Zeilen == 0)
+                       ergebnis.ErstesFeld = felder.value(0);
+                   ++ergebnis.Zeilen;
+                   return ergebnis.Zeilen < hoechstensZeilen;
+               });
     return ergebnis;
+}
+
+TNurLeseAbfrage::TTabelle TNurLeseAbfrage::Lesen(const QSqlDatabase &db, const QString &sql,
+                                                 const std::function<QString(const QString &)> &parameterWert,
+                                                 const QString &abfrage)
+{
+    TTabelle t;
+    ausfuehren(db, sql, parameterWert, abfrage, QStringLiteral("die ") + abfrage,
+               [&](const QStringList &spalten, const QString &arten) {
+                   t.Spalten = spalten;
+                   t.Arten = arten;
+               },
+               [&](QStringList &&felder) {
+                   t.Zeilen.push_back(std::move(felder));
+                   return true;
+               });
+    return t;
 }

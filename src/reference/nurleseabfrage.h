@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Führt eine frei formulierte Abfrage (Kennwerte) in einer eigenen Nur-Lese-Transaktion der
 // Firebird-Verbindung aus: eine Definition kann damit keine Daten ändern. QIBASE kennt keine
@@ -28,4 +29,17 @@ public:
     static TErgebnis Ausfuehren(const QSqlDatabase &db, const QString &sql,
                                 const std::function<QString(const QString &)> &parameterWert,
                                 int hoechstensZeilen = 2);
+
+    // Eine ganze Ergebnismenge: Spaltennamen, je Spalte die Art ('I' ganze Zahl, 'F' Fließkomma, 'S' Text)
+    // und jede Zeile als Texte (Zahlen als deutsche Zahltexte, NULL als Null-Text).
+    struct TTabelle
+    {
+        QStringList Spalten;
+        QString Arten;
+        std::vector<QStringList> Zeilen;
+    };
+    // Wie Ausfuehren, liest aber alle Zeilen; abfrage benennt die Abfrage in Fehlermeldungen
+    // (z. B. "Abfrage „AlleDaten“").
+    static TTabelle Lesen(const QSqlDatabase &db, const QString &sql,
+                          const std::function<QString(const QString &)> &parameterWert, const QString &abfrage);
 };

@@ -7,7 +7,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <kainjow/mustache.hpp>
@@ -40,6 +43,27 @@ std::string htmlEscape(const std::string &s)
         }
     }
     return r;
+}
+
+// Ein Seitenumbruch vor dem ersten Inhalt ergäbe eine leere erste Seite (etwa wenn jeder Schlag mit
+// "page-break-before" beginnt): er entfällt, ebenso an leeren Absätzen davor.
+void ersterSeitenumbruchEntfaellt(QTextDocument &d)
+{
+    bool geaendert = false;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextFormat::PageBreakFlags p = b.blockFormat().pageBreakPolicy();
+        if (p & QTextFormat::PageBreak_AlwaysBefore) {
+            QTextBlockFormat ohne;
+            ohne.setPageBreakPolicy(p & ~QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).mergeBlockFormat(ohne);
+            geaendert = true;
+        }
+        if (!b.text().trimmed().isEmpty() || QTextCursor(b).currentTable())
+            break;
+    }
+    // Das Layout des ganzen Dokuments neu berechnen, sonst bleiben Teile im alten Umbruch stehen.
+    if (geaendert)
+        d.markContentsDirty(0, d.characterCount());
 }
 
 QString bildUrl(const QString &name)
@@ -507,6 +531,7 @@ int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::f
         return FehlerSatz;
     }
     auto rumpf = dokument(QString::fromStdString(html), QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
+    ersterSeitenumbruchEntfaellt(*rumpf);
     const int seiten = rumpf->pageCount();
     teil->SetRumpf(std::move(rumpf));
     for (int i = 0; i < seiten; ++i) {

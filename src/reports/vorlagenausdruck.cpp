@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,7 +51,7 @@ QString TVorlagenAusdruck::Zerlegen(const QString &name, const std::function<QSt
         e.Format = rest.mid(strich + 1).trimmed();
         rest = rest.left(strich).trimmed();
         if (!FormatGueltig(e.Format))
-            return QStringLiteral("Unbekanntes Format „%1“ (erlaubt sind %-Muster wie %.2f, %.1n, %d oder „datum“).")
+            return QStringLiteral("Unbekanntes Format „%1“ (erlaubt sind %-Muster wie %.2f, %.1n, %d, „datum“ oder „prozent:HÖCHSTWERT“).")
                 .arg(e.Format);
     }
     static const QRegularExpression funktionRe(QStringLiteral("^([A-Za-zÄÖÜäöüß]+)\\s*:(.*)$"));
@@ -119,6 +120,11 @@ bool TVorlagenAusdruck::FormatGueltig(const QString &format)
 {
     if (format.isEmpty() || format == QStringLiteral("datum"))
         return true;
+    if (format.startsWith(QStringLiteral("prozent:")) || format.startsWith(QStringLiteral("prozentrest:"))) {
+        bool ok = false;
+        const double max = format.mid(format.indexOf(u':') + 1).trimmed().toDouble(&ok);
+        return ok && max > 0;
+    }
     const QChar c = umwandlung(format);
     return !c.isNull() && QStringLiteral("fndxegs").contains(c);
 }
@@ -132,6 +138,15 @@ QString TVorlagenAusdruck::Formatiere(const QVariant &wert, TReportSpaltenTyp ty
     if (format == QStringLiteral("datum")) {
         const QVariant d = TReportTabelle::Wandeln(wert, TReportSpaltenTyp::Datum);
         return d.isNull() ? QString() : d.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    if (format.startsWith(QStringLiteral("prozent:")) || format.startsWith(QStringLiteral("prozentrest:"))) {
+        // Anteil an einem Höchstwert in ganzen Prozent (0 bis 100), etwa als Breite eines Balkens;
+        // "prozentrest" ist der Rest bis 100 (Breite der leeren Zelle neben dem Balken).
+        const bool rest = format.startsWith(QStringLiteral("prozentrest:"));
+        const double max = format.mid(format.indexOf(u':') + 1).trimmed().toDouble();
+        const double x = AlsZahl(wert, typ);
+        const qint64 p = !std::isfinite(x) || max <= 0 ? 0 : qint64(std::clamp(std::round(x * 100.0 / max), 0.0, 100.0));
+        return QString::number(rest ? 100 - p : p);
     }
     const QChar c = umwandlung(format);
     QVariant arg;

@@ -14,3 +14,10 @@ QString TProgrammdateienFehler::Text()
 {
     return QStringLiteral("Fehler in Programmdateien. Programm wird beendet.");
 }
+
+TDatenbankUnbrauchbar::TDatenbankUnbrauchbar(const QString &ziel, const QString &datei, const QString &detail)
+    : TDatenbankFehler(QStringLiteral("Die Datei \"%1\" ist keine brauchbare Kamvero-Datenbank.").arg(ziel)
+                       + (detail.isEmpty() ? QString() : QStringLiteral("\n(Einzelheiten: %1)").arg(detail))),
+      m_datei(datei)
+{
+}

@@ -24,3 +24,16 @@ public:
     TProgrammdateienFehler();
     static QString Text();
 };
+
+// Die Datenbankdatei lässt sich öffnen oder lesen, ist aber keine brauchbare Kamvero-Datenbank
+// (abgebrochenes Anlegen, beschädigte oder fremde Datei). Datei() ist der Pfad einer lokalen Datei,
+// die beiseitegelegt werden kann, leer bei einer Datenbank auf einem Server.
+class TDatenbankUnbrauchbar : public TDatenbankFehler
+{
+public:
+    TDatenbankUnbrauchbar(const QString &ziel, const QString &datei, const QString &detail);
+    const QString &Datei() const { return m_datei; }
+
+private:
+    QString m_datei;
+};

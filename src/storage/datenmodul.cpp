@@ -10,12 +10,19 @@
 #include "storage/tabellenzugriff.h"
 #include "storage/transaktion.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,17 +92,23 @@ void TDM::oeffnen(const TVerbindungsAngaben &angaben)
         if (!QFileInfo::exists(TVelmoraPfade::GetDBSqlFileName()))
             throw TDatenbankFehler(QStringLiteral("Die Datei \"%1\" fehlt, die Datenbank kann nicht angelegt werden.")
                                        .arg(QDir::toNativeSeparators(TVelmoraPfade::GetDBSqlFileName())));
-        TFirebird::DatenbankAnlegen(angaben);
-        m_neuAngelegt = true;
+        if (angaben.Lokal) {
+            m_neuAngelegt = lokalAnlegen(angaben);
+        } else {
+            TFirebird::DatenbankAnlegen(angaben);
+            m_neuAngelegt = true;
+        }
     }
     TFirebird::Oeffnen(angaben, m_verbindungsname);
     try {
-        schemaAnlegenWennNoetig();
+        const QStringList tabellen = TFirebird::Benutzertabellen(Verbindung());
+        // Eine Datenbank mit fremden Tabellen ist nicht unsere; ergänzt wird nur eine ganz leere.
+        if (!tabellen.isEmpty() && !tabellen.contains(QStringLiteral("BETRIEBE"), Qt::CaseInsensitive))
+            throw TDatenbankUnbrauchbar(angaben.Ziel(), angaben.Lokal ? angaben.Datenbank : QString(),
+                                        QStringLiteral("Die Tabelle BETRIEBE fehlt."));
+        schemaAnlegenWennNoetig(Verbindung());
     } catch (...) {
         TFirebird::Schliessen(m_verbindungsname);
-        // Eine eben angelegte lokale Datei ohne Schema bleibt nicht zurück.
-        if (m_neuAngelegt && angaben.Lokal)
-            QFile::remove(angaben.Datenbank);
         throw;
     }
     try {
@@ -104,6 +117,84 @@ void TDM::oeffnen(const TVerbindungsAngaben &angaben)
         TFirebird::Schliessen(m_verbindungsname);
         throw;
     }
+}
+
+namespace {
+
+// Vorläufiger Name einer neu anzulegenden Datei: im selben Ordner, mit der Prozessnummer.
+QString vorlaeufigerName(const QString &datei, qint64 pid)
+{
+    return datei + QStringLiteral(".%1.neu").arg(pid);
+}
+
+// Entfernt vorläufige Dateien abgebrochener Anlegevorgänge, deren Prozess nicht mehr läuft.
+void verwaisteEntfernen(const QString &datei)
+{
+    const QFileInfo info(datei);
+    const QDir dir = info.absoluteDir();
+    const QString vorn = info.fileName() + u'.';
+    for (const QString &name : dir.entryList({info.fileName() + QStringLiteral(".*.neu")}, QDir::Files)) {
+        bool ok = false;
+        const qint64 pid = name.mid(vorn.size(), name.size() - vorn.size() - 4).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// Schreibt den Ordnereintrag nach dem Umbenennen auf die Platte.
+void ordnerSichern(const QString &ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool TDM::lokalAnlegen(const TVerbindungsAngaben &angaben)
+{
+    // Angelegt wird unter einem vorläufigen Namen im selben Ordner; erst die fertige Datei mit Schema
+    // bekommt ihren Namen. Ein Abbruch mittendrin lässt so nie eine halbe Datenbank zurück.
+    QDir().mkpath(QFileInfo(angaben.Datenbank).absolutePath());
+    verwaisteEntfernen(angaben.Datenbank);
+    TVerbindungsAngaben vorlaeufig = angaben;
+    vorlaeufig.Datenbank = vorlaeufigerName(angaben.Datenbank, QCoreApplication::applicationPid());
+    QFile::remove(vorlaeufig.Datenbank);
+    TFirebird::DatenbankAnlegen(vorlaeufig);
+    const QString verbindung = m_verbindungsname + QStringLiteral("-neu");
+    try {
+        TFirebird::Oeffnen(vorlaeufig, verbindung);
+        schemaAnlegenWennNoetig(QSqlDatabase::database(verbindung, false));
+        TFirebird::Schliessen(verbindung);
+    } catch (...) {
+        TFirebird::Schliessen(verbindung);
+        QFile::remove(vorlaeufig.Datenbank);
+        throw;
+    }
+    // Umbenennen ersetzt keine vorhandene Datei: hat ein anderer Prozess sie eben angelegt, gilt seine.
+    if (!QFile::rename(vorlaeufig.Datenbank, angaben.Datenbank)) {
+        QFile::remove(vorlaeufig.Datenbank);
+        if (!QFileInfo::exists(angaben.Datenbank))
+            throw TDatenbankFehler(QStringLiteral("Die Datenbank \"%1\" konnte nicht angelegt werden.")
+                                       .arg(QDir::toNativeSeparators(angaben.Datenbank)));
+        return false;
+    }
+    ordnerSichern(QFileInfo(angaben.Datenbank).absolutePath());
+    return true;
+}
+
+QString TDM::BeiseiteName(const QString &datei)
+{
+    return datei + QStringLiteral(".unbrauchbar-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+void TDM::Beiseitelegen(const QString &datei, const QString &neuerName)
+{
+    if (!QFile::rename(datei, neuerName))
+        throw TDatenbankFehler(QStringLiteral("Die Datei \"%1\" konnte nicht in \"%2\" umbenannt werden.")
+                                   .arg(QDir::toNativeSeparators(datei), QDir::toNativeSeparators(neuerName)));
 }
 
 QSqlDatabase TDM::Verbindung() const
@@ -124,9 +215,9 @@ QSqlQuery TDM::Ausfuehren(const QString &sql, const QVariantList &parameter, con
     return q;
 }
 
-void TDM::schemaAnlegenWennNoetig()
+void TDM::schemaAnlegenWennNoetig(const QSqlDatabase &db)
 {
-    const QStringList tabellen = TFirebird::Benutzertabellen(Verbindung());
+    const QStringList tabellen = TFirebird::Benutzertabellen(db);
     if (tabellen.contains(QStringLiteral("BETRIEBE"), Qt::CaseInsensitive))
         return;
     const QString datei = TVelmoraPfade::GetDBSqlFileName();
@@ -135,7 +226,7 @@ void TDM::schemaAnlegenWennNoetig()
     if (!ok)
         throw TDatenbankFehler(QStringLiteral("Die Datei \"%1\" fehlt oder ist nicht lesbar, die Datenbank kann nicht angelegt werden.")
                                    .arg(QDir::toNativeSeparators(datei)));
-    TSqlSkript::Ausfuehren(Verbindung(), text, QStringLiteral("DB.sql"));
+    TSqlSkript::Ausfuehren(db, text, QStringLiteral("DB.sql"));
 }
 
 QStringList TDM::createUpdateSuche()

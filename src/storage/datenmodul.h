@@ -34,6 +34,11 @@ public:
 
     QSqlDatabase Verbindung() const;
     const QString &Verbindungsname() const { return m_verbindungsname; }
+    // Eine unbrauchbare lokale Datei (TDatenbankUnbrauchbar) wird nie gelöscht, nur nach Rückfrage
+    // umbenannt: BeiseiteName schlägt den neuen Namen vor, Beiseitelegen benennt um (wirft TDatenbankFehler).
+    static QString BeiseiteName(const QString &datei);
+    static void Beiseitelegen(const QString &datei, const QString &neuerName);
+
     // Wurde die Datenbank beim Öffnen neu angelegt?
     bool NeuAngelegt() const { return m_neuAngelegt; }
 
@@ -78,7 +83,9 @@ public:
 
 private:
     void oeffnen(const TVerbindungsAngaben &angaben);
-    void schemaAnlegenWennNoetig();
+    void schemaAnlegenWennNoetig(const QSqlDatabase &db);
+    // Legt eine lokale Datei mit Schema an; false, wenn ein anderer Prozess sie gleichzeitig anlegte.
+    bool lokalAnlegen(const TVerbindungsAngaben &angaben);
 
     QString m_verbindungsname;
     bool m_neuAngelegt = false;

@@ -14,6 +14,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -55,6 +56,88 @@ void dpbText(QByteArray &dpb, char kennung, const QByteArray &wert)
     dpb.append(wert.left(255));
 }
 
+// Ordnet den Statusvektor eines gescheiterten Verbindungsversuchs ein.
+TFirebird::TAnmeldefehler fehlerArt(const ISC_STATUS *status)
+{
+    using A = TFirebird::TAnmeldefehler;
+    if (dateiFehlt(status))
+        return A::DateiFehlt;
+    bool leseFehler = false;
+    bool osFehler = false;
+    A art = A::Sonstiger;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        const ISC_STATUS a = status[i];
+        if (a == isc_arg_gds) {
+            switch (status[i + 1]) {
+            case isc_bad_db_format:
+            case isc_badodsver:
+            case isc_wrong_ods:
+            case isc_db_corrupt:
+                return A::Unbrauchbar;
+            case isc_io_read_err:
+                leseFehler = true;
+                break;
+            case isc_io_error:
+                // Gleich danach steht die Operation; eine zu kurze oder unlesbare Datei scheitert beim Lesen.
+                if (i + 3 < ISC_STATUS_LENGTH && status[i + 2] == isc_arg_string
+                    && std::strcmp(reinterpret_cast<const char *>(status[i + 3]), "read") == 0)
+                    leseFehler = true;
+                break;
+            case isc_already_opened:
+            case isc_lock_timeout:
+            case isc_lock_conflict:
+            case isc_lock_dir_access:
+                return A::InBenutzung;
+            case isc_login:
+                return A::Anmeldung;
+            case isc_network_error:
+            case isc_net_connect_err:
+            case isc_unavailable:
+                art = A::Netzwerk;
+                break;
+            case isc_no_priv:
+                art = A::Rechte;
+                break;
+            default:
+                break;
+            }
+        }
+        if (a == isc_arg_unix)
+            osFehler = true;
+        i += a == isc_arg_cstring ? 3 : 2;
+    }
+    // Ein Lesefehler mit Fehler des Betriebssystems (Verzeichnis, Rechte) liegt nicht am Inhalt der Datei.
+    return leseFehler && !osFehler ? A::Unbrauchbar : art;
+}
+
+QString anmeldeMeldung(TFirebird::TAnmeldefehler art, const TVerbindungsAngaben &angaben, const QString &detail)
+{
+    using A = TFirebird::TAnmeldefehler;
+    QString satz;
+    switch (art) {
+    case A::Keiner: return QString();
+    case A::DateiFehlt: satz = QStringLiteral("Die Datenbank \"%1\" ist nicht vorhanden."); break;
+    case A::Unbrauchbar: satz = QStringLiteral("Die Datei \"%1\" ist keine brauchbare Kamvero-Datenbank."); break;
+    case A::Anmeldung: satz = QStringLiteral("Benutzername oder Passwort für die Datenbank \"%1\" stimmen nicht."); break;
+    case A::Netzwerk: satz = QStringLiteral("Der Datenbankserver für \"%1\" ist nicht erreichbar."); break;
+    case A::InBenutzung: satz = QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt."); break;
+    case A::Rechte: satz = QStringLiteral("Für die Datenbank \"%1\" fehlt die Berechtigung zum Lesen und Schreiben."); break;
+    case A::Sonstiger: satz = QStringLiteral("Die Datenbank \"%1\" konnte nicht geöffnet werden."); break;
+    }
+    satz = satz.arg(angaben.Ziel());
+    if (!detail.isEmpty())
+        satz += QStringLiteral("\n(Einzelheiten: %1)").arg(detail);
+    return satz;
+}
+
+QByteArray anmeldeDpb(const TVerbindungsAngaben &angaben)
+{
+    QByteArray dpb(1, char(isc_dpb_version1));
+    dpbText(dpb, isc_dpb_user_name, angaben.Benutzer.toUtf8());
+    dpbText(dpb, isc_dpb_password, angaben.Passwort.toUtf8());
+    return dpb;
+}
+
 } // namespace
 
 QString TVerbindungsAngaben::Ziel() const
@@ -69,12 +152,39 @@ QString TVerbindungsAngaben::Ziel() const
 
 void TFirebird::UmgebungVorbereiten()
 {
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    const bool sperreFehlt = qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
+    const bool wurzelFehlt = qEnvironmentVariableIsEmpty("FIREBIRD");
+    if (!sperreFehlt && !wurzelFehlt)
         return;
+    // Ein Ordner je Benutzer, für alle seine Prozesse derselbe (Programm, Kommandozeile, zweites Fenster).
     const QString dir = QDir::tempPath() + QStringLiteral("/kamvero-firebird-") + QString::number(getuid());
     QDir().mkpath(dir);
+    if (QFileInfo(dir).ownerId() != getuid())
+        throw TDatenbankFehler(QStringLiteral("Der Ordner \"%1\" gehört einem anderen Benutzer.").arg(dir));
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    if (sperreFehlt)
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    if (wurzelFehlt) {
+        // Eigene firebird.conf: im Modus Super öffnet die eingebettete Engine die Datei exklusiv, im Modus
+        // SuperClassic teilen sich mehrere Prozesse sie über den Sperrverwalter in FIREBIRD_LOCK.
+        const QString wurzel = dir + QStringLiteral("/wurzel");
+        QDir().mkpath(wurzel);
+        const QByteArray inhalt = "ServerMode = SuperClassic\n";
+        QFile conf(wurzel + QStringLiteral("/firebird.conf"));
+        if (!conf.open(QIODevice::ReadOnly) || conf.readAll() != inhalt) {
+            conf.close();
+            QFile neu(wurzel + QStringLiteral("/firebird.conf.") + QString::number(getpid()));
+            if (neu.open(QIODevice::WriteOnly) && neu.write(inhalt) == inhalt.size() && neu.flush()) {
+                neu.close();
+                // Umbenennen ersetzt atomar: ein gleichzeitig startender Prozess liest nie eine halbe Datei.
+                ::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(conf.fileName()).constData());
+            } else {
+                neu.remove();
+            }
+        }
+        if (QFileInfo::exists(wurzel + QStringLiteral("/firebird.conf")))
+            qputenv("FIREBIRD", QFile::encodeName(wurzel));
+    }
 }
 
 bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
@@ -83,9 +193,7 @@ bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
         return QFileInfo::exists(angaben.Datenbank);
 
     // Auf dem Server lässt sich nur durch einen Verbindungsversuch feststellen, ob die Datei da ist.
-    QByteArray dpb(1, char(isc_dpb_version1));
-    dpbText(dpb, isc_dpb_user_name, angaben.Benutzer.toUtf8());
-    dpbText(dpb, isc_dpb_password, angaben.Passwort.toUtf8());
+    const QByteArray dpb = anmeldeDpb(angaben);
     const QByteArray ziel = angaben.Ziel().toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
@@ -93,10 +201,45 @@ bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
         isc_detach_database(status, &db);
         return true;
     }
-    if (dateiFehlt(status))
+    const TAnmeldefehler art = fehlerArt(status);
+    if (art == TAnmeldefehler::DateiFehlt)
         return false;
-    throw TDatenbankFehler(QStringLiteral("Verbindung zur Datenbank \"%1\" nicht möglich: %2")
-                               .arg(angaben.Ziel(), statusText(status)));
+    if (art == TAnmeldefehler::Unbrauchbar)
+        throw TDatenbankUnbrauchbar(angaben.Ziel(), QString(), statusText(status));
+    throw TDatenbankFehler(anmeldeMeldung(art, angaben, statusText(status)));
+}
+
+TFirebird::TAnmeldefehler TFirebird::AnmeldungPruefen(const TVerbindungsAngaben &angaben, QString &meldung)
+{
+    UmgebungVorbereiten();
+    const QByteArray dpb = anmeldeDpb(angaben);
+    const QByteArray ziel = angaben.Ziel().toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(ziel.size()), ziel.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
+        isc_detach_database(status, &db);
+        meldung.clear();
+        return TAnmeldefehler::Keiner;
+    }
+    const TAnmeldefehler art = fehlerArt(status);
+    meldung = anmeldeMeldung(art, angaben, statusText(status));
+    return art;
+}
+
+QString TFirebird::SchreibfehlerText(const QString &engineText)
+{
+    const auto enthaelt = [&engineText](const char16_t *t) {
+        return engineText.contains(QString::fromUtf16(t), Qt::CaseInsensitive);
+    };
+    if (enthaelt(u"string right truncation") || enthaelt(u"string truncation"))
+        return QStringLiteral("Ein Text ist länger, als das Feld der Datenbank fassen kann.");
+    if (enthaelt(u"numeric overflow") || enthaelt(u"numeric value is out of range"))
+        return QStringLiteral("Eine Zahl ist zu groß für das Feld der Datenbank.");
+    if (enthaelt(u"violation of PRIMARY or UNIQUE KEY") || enthaelt(u"attempt to store duplicate value"))
+        return QStringLiteral("Der Datensatz ist schon vorhanden (ein anderer Benutzer hat ihn eben angelegt).");
+    if (enthaelt(u"update conflicts with concurrent update") || enthaelt(u"deadlock") || enthaelt(u"lock conflict"))
+        return QStringLiteral("Ein anderer Benutzer ändert dieselben Daten gerade.");
+    return QString();
 }
 
 void TFirebird::DatenbankAnlegen(const TVerbindungsAngaben &angaben)
@@ -140,8 +283,14 @@ QSqlDatabase TFirebird::Oeffnen(const TVerbindungsAngaben &angaben, const QStrin
         const QString fehler = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(verbindungsName);
-        throw TDatenbankFehler(QStringLiteral("Die Datenbank \"%1\" konnte nicht geöffnet werden: %2")
-                                   .arg(angaben.Ziel(), fehler));
+        // Der Grund kommt aus einem eigenen Verbindungsversuch, der die Fehlercodes der Engine liefert.
+        QString meldung;
+        const TAnmeldefehler art = AnmeldungPruefen(angaben, meldung);
+        if (art == TAnmeldefehler::Unbrauchbar)
+            throw TDatenbankUnbrauchbar(angaben.Ziel(), angaben.Lokal ? angaben.Datenbank : QString(), fehler);
+        if (art == TAnmeldefehler::Keiner)
+            meldung = anmeldeMeldung(TAnmeldefehler::Sonstiger, angaben, fehler);
+        throw TDatenbankFehler(meldung);
     }
     return db;
 }

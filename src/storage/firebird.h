@@ -41,6 +41,14 @@ public:
     static QSqlDatabase Oeffnen(const TVerbindungsAngaben &angaben, const QString &verbindungsName);
     static void Schliessen(const QString &verbindungsName);
 
+    // Warum eine Verbindung scheitert. AnmeldungPruefen versucht sie über die Client-API und legt
+    // einen deutschen Satz in meldung, den Text der Engine nur als Zusatz.
+    enum class TAnmeldefehler { Keiner, DateiFehlt, Unbrauchbar, Anmeldung, Netzwerk, InBenutzung, Rechte, Sonstiger };
+    static TAnmeldefehler AnmeldungPruefen(const TVerbindungsAngaben &angaben, QString &meldung);
+    // Der Text der Engine zu einem Fehler beim Schreiben als deutscher Satz, wo er sich erkennen
+    // lässt (Text zu lang, Zahl zu groß, Schlüssel doppelt, Änderungskonflikt); sonst leer.
+    static QString SchreibfehlerText(const QString &engineText);
+
     static QStringList Benutzertabellen(const QSqlDatabase &db);
     // Text für ein SQL-Zeichenkettenliteral (Apostrophe verdoppelt), nur für Pfade und Anmeldedaten
     // in CREATE DATABASE, das keine Parameter kennt.

@@ -196,6 +196,11 @@ TFmBetriebsverwaltung::TFmBetriebsverwaltung(QWidget *parent, TDM &dm, TBetriebs
     auto *jahrLoeschen = new QPushButton(QStringLiteral("Düngejahr(e) löschen"), this);
     auto *beispiel = new QPushButton(QStringLiteral("Beispielbetrieb anlegen"), this);
     auto *schliessen = new QPushButton(QStringLiteral("Schließen"), this);
+    // Kein Knopf ist Vorgabe: Enter (etwa im Suchfeld) löst weder Anlegen noch Löschen noch Wechseln aus.
+    for (QPushButton *b : {wechseln, anlegen, betriebLoeschen, jahrLoeschen, m_btFolgejahr, beispiel, schliessen}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     for (QPushButton *b : {wechseln, anlegen, betriebLoeschen, jahrLoeschen, m_btFolgejahr, beispiel})
         rechts->addWidget(b);
     rechts->addStretch(1);
@@ -207,6 +212,8 @@ TFmBetriebsverwaltung::TFmBetriebsverwaltung(QWidget *parent, TDM &dm, TBetriebs
     m_suchZeitgeber->setInterval(500);
     connect(m_suche, &QLineEdit::textChanged, m_suchZeitgeber, qOverload<>(&QTimer::start));
     connect(m_suchZeitgeber, &QTimer::timeout, this, &TFmBetriebsverwaltung::BaumAufbauen);
+    // Enter im Suchfeld sucht sofort, statt auf den Zeitgeber zu warten.
+    connect(m_suche, &QLineEdit::returnPressed, this, &TFmBetriebsverwaltung::BaumAufbauen);
     connect(wechseln, &QPushButton::clicked, this, &TFmBetriebsverwaltung::BtZumBetriebWechselnClick);
     connect(m_baum, &QTreeWidget::itemDoubleClicked, this, &TFmBetriebsverwaltung::BtZumBetriebWechselnClick);
     connect(anlegen, &QPushButton::clicked, this, &TFmBetriebsverwaltung::BtBetriebAnlegenClick);
@@ -358,7 +365,7 @@ void TFmBetriebsverwaltung::BtBetriebeLoeschenClick()
     }
     if (zeilen.isEmpty())
         return;
-    if (!Meldung::Frage(QStringLiteral("Betrieb(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n"))))
+    if (!Meldung::Frage(QStringLiteral("Betrieb(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n")), false))
         return;
     try {
         for (qint64 nr : nummern)
@@ -385,7 +392,8 @@ void TFmBetriebsverwaltung::BtDuengejahreLoeschenClick()
     }
     if (zeilen.isEmpty())
         return;
-    if (!Meldung::Frage(QStringLiteral("Düngejahr(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n"))))
+    if (!Meldung::Frage(QStringLiteral("Düngejahr(e) vollständig löschen:\r\n") + zeilen.join(QStringLiteral("\r\n")),
+                        false))
         return;
     try {
         for (const auto &[nr, wj] : jahre)

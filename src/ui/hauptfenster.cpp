@@ -1,16 +1,22 @@
 #include "ui/hauptfenster.h"
 
+#include "app/beispielbetrieb.h"
+#include "app/datenbankbelegung.h"
+#include "app/entwicklermodus.h"
 #include "app/hilfedokumente.h"
 #include "app/programm.h"
+#include "backup/bedarfswerte.h"
 #include "backup/sicherungeneinlesen.h"
 #include "backup/sicherungstexte.h"
 #include "backup/velmorasicherung.h"
 #include "config/pfade.h"
+#include "config/progini.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "storage/datenmodul.h"
 #include "ui/arbeitsformular.h"
+#include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
 #include "ui/formularfabrik.h"
 #include "ui/menuebaum.h"
@@ -23,10 +29,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,11 +57,70 @@ QString fehlerText(const std::exception &e)
 }
 } // namespace
 
+// Alt allein hebt die Menüleiste hervor (Tastaturbedienung wie unter Windows), in jedem Qt-Stil.
+class TMenueTastenStil : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *rueckgabe) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, rueckgabe);
+    }
+};
+
 TArbeitsflaeche::TArbeitsflaeche(QWidget *parent)
     : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_hinweis(new QWidget(this))
+    , m_btVerwaltung(new QPushButton(QStringLiteral("Betriebsverwaltung öffnen"), m_hinweis))
+    , m_btBeispiel(new QPushButton(QStringLiteral("Beispielbetrieb anlegen"), m_hinweis))
+    , m_rollbereich(new QScrollArea(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_hinweis->setObjectName(QStringLiteral("ErsteSchritte"));
+    auto *hinweisLayout = new QVBoxLayout(m_hinweis);
+    auto *text = new QLabel(
+        QStringLiteral("<b>Noch kein Betrieb gewählt.</b><br>"
+                       "Legen Sie zuerst in der Betriebsverwaltung einen Betrieb mit seinem Düngejahr an "
+                       "(oder wählen Sie einen vorhandenen), oder sehen Sie sich das Programm am "
+                       "Beispielbetrieb an. Danach führt der Baum links Schritt für Schritt durch das Düngejahr; "
+                       "F1 öffnet in jedem Formular die Hilfe."),
+        m_hinweis);
+    text->setWordWrap(true);
+    hinweisLayout->addWidget(text);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(m_btVerwaltung);
+    knoepfe->addWidget(m_btBeispiel);
+    knoepfe->addStretch(1);
+    hinweisLayout->addLayout(knoepfe);
+    m_hinweis->setAutoFillBackground(true);
+    layout->addWidget(m_hinweis);
+
+    m_rollbereich->setWidgetResizable(true);
+    m_rollbereich->setFrameShape(QFrame::NoFrame);
+    m_rollbereich->hide();
+    layout->addWidget(m_rollbereich, 1);
+    layout->addStretch(0);
+}
+
+void TArbeitsflaeche::FormularSetzen(QWidget *form)
+{
+    if (QWidget *alt = m_rollbereich->takeWidget(); alt && alt != form)
+        alt->setParent(this); // das alte Formular gibt sich selbst frei
+    if (form) {
+        m_rollbereich->setWidget(form);
+        m_rollbereich->show();
+    } else {
+        m_rollbereich->hide();
+    }
+}
+
+void TArbeitsflaeche::HinweisZeigen(bool zeigen)
+{
+    m_hinweis->setVisible(zeigen);
 }
 
 void TArbeitsflaeche::paintEvent(QPaintEvent *)
@@ -64,18 +139,32 @@ TFmMain::TFmMain(QWidget *parent)
     , m_programm(std::make_unique<TProgramm>())
     , m_baum(new TVMenueBaum(this))
     , m_arbeitsflaeche(new TArbeitsflaeche(this))
+    , m_teiler(new QSplitter(this))
 {
     setWindowTitle(QStringLiteral("Kamvero"));
     setProperty("HilfeNummer", 1);
-    auto *teiler = new QSplitter(this);
-    teiler->addWidget(m_baum);
-    teiler->addWidget(m_arbeitsflaeche);
-    teiler->setStretchFactor(1, 1);
-    teiler->setSizes({280, 900});
-    setCentralWidget(teiler);
+    m_teiler->addWidget(m_baum);
+    m_teiler->addWidget(m_arbeitsflaeche);
+    m_teiler->setStretchFactor(1, 1);
+    m_teiler->setChildrenCollapsible(false);
+    m_teiler->setSizes({300, 900});
+    setCentralWidget(m_teiler);
+    // Lange Beschriftungen im Baum werden nicht abgeschnitten: die Spalte wächst mit, der Baum rollt waagerecht.
+    m_baum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_baum->header()->setStretchLastSection(false);
+    m_baum->setTextElideMode(Qt::ElideNone);
     resize(1200, 800);
     menueAnlegen();
     verfuegbarkeitSetzen();
+    auto *stil = new TMenueTastenStil;
+    stil->setParent(this);
+    menuBar()->setStyle(stil);
+    // F10 öffnet die Menüleiste wie Alt.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, &TFmMain::menueleisteAktivieren);
+    connect(m_arbeitsflaeche->BtBetriebsverwaltung(), &QPushButton::clicked, this, &TFmMain::MiBetriebsverwaltungClick);
+    connect(m_arbeitsflaeche->BtBeispielbetrieb(), &QPushButton::clicked, this, &TFmMain::BeispielbetriebOeffnen);
 
     connect(m_baum->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_inRecalcBaum)
@@ -99,6 +188,9 @@ TFmMain::TFmMain(QWidget *parent)
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
+    // Formulare, die erst mit dem Fenster abgebaut werden, melden sich nicht mehr zurück.
+    for (TFmArbeitsformular *form : findChildren<TFmArbeitsformular *>())
+        disconnect(form, nullptr, this, nullptr);
     delete m_lastForm.data();
     // Der Baum zeigt auf die Definition im Programm: vor dessen Ende leeren.
     m_baum->Modell()->Aufbauen({});
@@ -123,12 +215,17 @@ bool TFmMain::Starten()
         if (QFile::exists(hintergrund))
             m_arbeitsflaeche->SetHintergrund(QPixmap(hintergrund));
         m_hilfePdfs.clear();
+        m_programm->SetUnbrauchbareDatenbankFrage([](const QString &frage) { return Meldung::Frage(frage, false); });
         m_programm->Starten();
+        m_entwickler = m_programm->ProgKonfigFile() && TEntwicklerModus::Aktiv(*m_programm->ProgKonfigFile());
+        m_verfuegbarkeit[m_hashen].gebaut = m_entwickler;
+        fensterlageLaden();
+        kanalOeffnen();
         m_inRecalcBaum = false;
         m_recalcBaum = false;
         BaumAufbauen();
     } catch (const std::exception &e) {
-        Meldung::Fehler(TProgramm::StartFehlerText(fehlerText(e)));
+        Meldung::Fehler(TProgramm::StartFehlerText(startFehler(fehlerText(e))));
         return false;
     } catch (...) {
         Meldung::Fehler(TProgramm::StartFehlerText(QStringLiteral("Unbekannter Fehler.")));
@@ -153,11 +250,11 @@ QAction *TFmMain::aktion(QMenu *menu, const QString &text, bool gebaut, bool bra
 
 void TFmMain::menueAnlegen()
 {
-    QMenu *datei = menuBar()->addMenu(QStringLiteral("Datei"));
-    connect(aktion(datei, QStringLiteral("Betriebsverwaltung"), true), &QAction::triggered, this,
+    QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    connect(aktion(datei, QStringLiteral("Betriebs&verwaltung"), true), &QAction::triggered, this,
             &TFmMain::MiBetriebsverwaltungClick);
 
-    QMenu *sichern = datei->addMenu(QStringLiteral("Sichern/Rücksichern"));
+    QMenu *sichern = datei->addMenu(QStringLiteral("&Sichern/Rücksichern"));
     connect(aktion(sichern, Sicherungstexte::MenueAlleSichern(), true), &QAction::triggered, this,
             &TFmMain::MiAlleSichernClick);
     connect(aktion(sichern, Sicherungstexte::MenueJahrSichern(), true, true), &QAction::triggered, this,
@@ -170,28 +267,30 @@ void TFmMain::menueAnlegen()
             &TFmMain::MiSicherungEinlesenClick);
     // Importe, ORVA und Tessaro-Import kommen mit ihren Teilen hinzu.
     datei->addSeparator();
-    aktion(datei, QStringLiteral("Import Schläge/Bodenproben"), false, true);
-    aktion(datei, QStringLiteral("Import Betrieb"), false);
+    aktion(datei, QStringLiteral("Import Schläge/&Bodenproben"), false, true);
+    aktion(datei, QStringLiteral("&Import Betrieb"), false);
     datei->addSeparator();
-    QMenu *tessaro = datei->addMenu(QStringLiteral("Tessaro 170 kg N Grenze"));
-    aktion(tessaro, QStringLiteral("Daten importieren"), false, true);
-    aktion(tessaro, QStringLiteral("Daten ansehen"), false, true);
+    QMenu *tessaro = datei->addMenu(QStringLiteral("&Tessaro 170 kg N Grenze"));
+    aktion(tessaro, QStringLiteral("Daten &importieren"), false, true);
+    aktion(tessaro, QStringLiteral("Daten &ansehen"), false, true);
     tessaro->addSeparator();
-    connect(aktion(tessaro, QStringLiteral("Daten löschen"), true, true), &QAction::triggered, this,
+    connect(aktion(tessaro, QStringLiteral("Daten &löschen"), true, true), &QAction::triggered, this,
             &TFmMain::MiTessaroDatenLoeschenClick);
-    QAction *orva = aktion(datei, QStringLiteral("ORVA XML erstellen"), false);
+    QAction *orva = aktion(datei, QStringLiteral("&ORVA XML erstellen"), false);
     orva->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
     datei->addSeparator();
-    connect(aktion(datei, QStringLiteral("Beenden"), true), &QAction::triggered, this, &TFmMain::MiBeendenClick);
+    connect(aktion(datei, QStringLiteral("B&eenden"), true), &QAction::triggered, this, &TFmMain::MiBeendenClick);
 
-    menuBar()->addAction(aktion(nullptr, QStringLiteral("Notiz"), false, true));
+    menuBar()->addAction(aktion(nullptr, QStringLiteral("&Notiz"), false, true));
 
     // Verborgene Einträge: nicht in der Menüleiste, ihre Tastenkürzel wirken trotzdem.
     QAction *tools = aktion(nullptr, QStringLiteral("Tools"), false);
     tools->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
     QAction *kw = aktion(nullptr, QStringLiteral("KW-Bearbeiten"), false);
     kw->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
-    QAction *hashen = aktion(nullptr, QStringLiteral("hashen db"), true);
+    // Das Neusignieren der Aktualisierungsskripte hebelt deren Prüfung aus: nur mit der Entwicklereinstellung.
+    QAction *hashen = aktion(nullptr, QStringLiteral("hashen db"), false);
+    m_hashen = hashen;
     hashen->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     connect(hashen, &QAction::triggered, this, &TFmMain::MiHashenDbClick);
     for (QAction *a : {tools, kw, hashen}) {
@@ -199,30 +298,68 @@ void TFmMain::menueAnlegen()
         addAction(a);
     }
 
-    QAction *auswertung = aktion(nullptr, QStringLiteral("Auswertung"), false, true);
+    QAction *auswertung = aktion(nullptr, QStringLiteral("&Auswertung"), true, true);
     auswertung->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(auswertung, &QAction::triggered, this, [this] {
+        if (!AktBetrieb() || !DM()) {
+            Meldung::Info(QStringLiteral("Bitte erst einen Betrieb auswählen."));
+            return;
+        }
+        TFmAuswertung::DruckAuswahlZeigen(*AktBetrieb(), *DM(), this);
+    });
     menuBar()->addAction(auswertung);
 
-    QMenu *hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    connect(aktion(hilfe, QStringLiteral("Ansprechpartner"), true), &QAction::triggered, this,
+    QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    connect(aktion(hilfe, QStringLiteral("A&nsprechpartner"), true), &QAction::triggered, this,
             &TFmMain::MiAnsprechpartnerClick);
     const auto pdf = [this, hilfe](const QString &text, const QString &datei) {
         connect(aktion(hilfe, text, true), &QAction::triggered, this, [this, datei] { HilfePdfOeffnen(datei); });
     };
-    pdf(QStringLiteral("Programmablauf"), QStringLiteral("Prozessschaubild.pdf"));
+    const auto &dokumente = HilfeMenueDokumente();
+    const auto dokument = [&dokumente](const QString &text) {
+        for (const auto &[t, datei] : dokumente)
+            if (t == text)
+                return datei;
+        return QString();
+    };
+    pdf(QStringLiteral("&Programmablauf"), dokument(QStringLiteral("Programmablauf")));
     hilfe->addSeparator();
-    pdf(QStringLiteral("Benutzerhinweise"), QStringLiteral("Bearbeitungshinweise.pdf"));
-    QMenu *formulare = hilfe->addMenu(QStringLiteral("Hilfe zu den Formularen"));
+    pdf(QStringLiteral("&Benutzerhinweise"), dokument(QStringLiteral("Benutzerhinweise")));
+    QMenu *formulare = hilfe->addMenu(QStringLiteral("Hilfe zu den &Formularen"));
     QAction *f1 = formulare->addAction(TMenueBaumModell::StandBild(2), QStringLiteral("ereichen Sie per F1 im jeweiligen Formular"));
     Q_UNUSED(f1)
     hilfe->addSeparator();
-    pdf(QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung.pdf"));
-    pdf(QStringLiteral("Jahreswechsel"), QStringLiteral("Hilfe Jahreswechsel.pdf"));
+    pdf(QStringLiteral("&Datensicherung"), dokument(QStringLiteral("Datensicherung")));
+    pdf(QStringLiteral("&Jahreswechsel"), dokument(QStringLiteral("Jahreswechsel")));
     hilfe->addSeparator();
-    pdf(QStringLiteral("Tessaro Daten 170 kg N Grenze für ORVA"), QStringLiteral("Help_Tessaro 170 kg N Grenze.pdf"));
+    pdf(QStringLiteral("&Tessaro Daten 170 kg N Grenze für ORVA"), dokument(QStringLiteral("Tessaro Daten 170 kg N Grenze für ORVA")));
     hilfe->addSeparator();
-    pdf(QStringLiteral("Was ist neu?"), QStringLiteral("neu.pdf"));
-    aktion(hilfe, QStringLiteral("über..."), false);
+    pdf(QStringLiteral("&Was ist neu?"), dokument(QStringLiteral("Was ist neu?")));
+    aktion(hilfe, QStringLiteral("&über..."), false);
+}
+
+const QList<std::pair<QString, QString>> &TFmMain::HilfeMenueDokumente()
+{
+    static const QList<std::pair<QString, QString>> dokumente{
+        {QStringLiteral("Programmablauf"), QStringLiteral("Prozessschaubild.pdf")},
+        {QStringLiteral("Benutzerhinweise"), QStringLiteral("Bearbeitungshinweise.pdf")},
+        {QStringLiteral("Datensicherung"), QStringLiteral("Datensicherung.pdf")},
+        {QStringLiteral("Jahreswechsel"), QStringLiteral("Hilfe Jahreswechsel.pdf")},
+        {QStringLiteral("Tessaro Daten 170 kg N Grenze für ORVA"), QStringLiteral("Help_Tessaro 170 kg N Grenze.pdf")},
+        {QStringLiteral("Was ist neu?"), QStringLiteral("neu.pdf")},
+    };
+    return dokumente;
+}
+
+void TFmMain::menueleisteAktivieren()
+{
+    const QList<QAction *> menues = menuBar()->actions();
+    for (QAction *a : menues)
+        if (a->isVisible() && a->menu()) {
+            menuBar()->setFocus(Qt::ShortcutFocusReason);
+            menuBar()->setActiveAction(a);
+            return;
+        }
 }
 
 void TFmMain::verfuegbarkeitSetzen()
@@ -250,15 +387,25 @@ void TFmMain::BaumAufbauen()
 void TFmMain::BaumStatusAnzeigen()
 {
     verfuegbarkeitSetzen();
+    TitelAnzeigen();
     const TBetrieb *b = AktBetrieb();
     if (!b || !m_baum->isEnabled()) {
-        setWindowTitle(QStringLiteral("Kamvero  <Bitte Betrieb wählen>"));
         m_baum->Modell()->StatusAnzeigen(nullptr);
+        return;
+    }
+    m_baum->Modell()->StatusAnzeigen(&b->Bearbeitungsstand);
+}
+
+void TFmMain::TitelAnzeigen()
+{
+    const TBetrieb *b = AktBetrieb();
+    m_arbeitsflaeche->HinweisZeigen(!b);
+    if (!b || !m_baum->isEnabled()) {
+        setWindowTitle(QStringLiteral("Kamvero  <Bitte Betrieb wählen>"));
         return;
     }
     setWindowTitle(QStringLiteral("Kamvero ") + b->BetNrAsString() + u' ' + b->BetName + QStringLiteral(" (")
                    + b->WJVonAsString() + u')');
-    m_baum->Modell()->StatusAnzeigen(&b->Bearbeitungsstand);
 }
 
 void TFmMain::clientUpdateSperren()
@@ -312,7 +459,16 @@ void TFmMain::FormularOeffnen()
     kontext.Eintrag = &knoten->Eintrag();
     TFmArbeitsformular *form = TFormularFabrik::Erzeugen(m_arbeitsflaeche, kontext);
     connect(form, &TFmArbeitsformular::Nachricht, this, &TFmMain::NavigationsNachricht, Qt::QueuedConnection);
-    m_arbeitsflaeche->Layout()->addWidget(form);
+    // Gespeicherte Stammdaten (etwa ein neuer Betriebsname in den Adressdaten) zeigt der Titel sofort.
+    connect(form, &QObject::destroyed, this, [this] {
+        TitelAnzeigen();
+        // Ohne Nachfolger bleibt die leere Arbeitsfläche mit dem Hintergrundbild.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_arbeitsflaeche->Rollbereich()->widget())
+                m_arbeitsflaeche->FormularSetzen(nullptr);
+        });
+    });
+    m_arbeitsflaeche->FormularSetzen(form);
     form->show();
     m_lastForm = form;
     m_formPosition = m_baum->AusgewaehltePosition();
@@ -360,15 +516,18 @@ void TFmMain::AktBetriebSetzen(std::unique_ptr<TBetrieb> neu)
 void TFmMain::HilfePdfOeffnen(const QString &name)
 {
     const QString pfad = THilfeDokumente::SichererPfad(TVelmoraPfade::GetKonfigDir(), name);
-    if (!pfad.isEmpty())
-        Meldung::Dienst().DokumentOeffnen(pfad);
+    if (pfad.isEmpty()) {
+        Meldung::Info(QStringLiteral("Das Hilfedokument \"%1\" ist nicht vorhanden.").arg(name.trimmed()));
+        return;
+    }
+    Meldung::Dienst().DokumentOeffnen(pfad);
 }
 
 void TFmMain::HilfeAnzeigen(int hilfeNummer)
 {
     const QString name = THilfeDokumente::FuerHilfeNummer(m_hilfePdfs, hilfeNummer);
-    if (!name.isEmpty())
-        HilfePdfOeffnen(name);
+    // Ohne eigenes Dokument des Schritts helfen die allgemeinen Benutzerhinweise.
+    HilfePdfOeffnen(name.isEmpty() ? QStringLiteral("Bearbeitungshinweise.pdf") : name);
 }
 
 void TFmMain::MiBetriebsverwaltungClick()
@@ -501,11 +660,131 @@ void TFmMain::MiSicherungEinlesenClick()
 
 void TFmMain::MiHashenDbClick()
 {
+    if (!m_entwickler)
+        return;
     try {
         TDM::HasheDBUpdates();
     } catch (const std::exception &e) {
         Meldung::Fehler(fehlerText(e));
     }
+}
+
+void TFmMain::BeispielbetriebOeffnen()
+{
+    if (!FormularSchliessen() || !DM())
+        return;
+    try {
+        const TBeispielbetriebErgebnis ergebnis = TBeispielbetrieb::Anlegen(*DM());
+        std::unique_ptr<TBetrieb> b = TBetrieb::BetriebLaden(*DM(), ergebnis.BetNr, ergebnis.WJVon);
+        if (b)
+            TBedarfswerte::RechneBedarfswerteNeu(*b, *DM());
+        AktBetriebSetzen(std::move(b));
+        Meldung::Info(ergebnis.Meldung);
+    } catch (const std::exception &e) {
+        Meldung::Fehler(fehlerText(e));
+    }
+}
+
+QString TFmMain::startFehler(const QString &grund) const
+{
+    if (!TDatenbankBelegung::IstBelegtFehler(grund))
+        return grund;
+    try {
+        const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(TProgIni::Oeffnen());
+        if (!angaben.Lokal)
+            return grund;
+        const bool vorn = LaufendesFensterNachVorn(TDatenbankBelegung::KanalName(angaben.Datenbank));
+        return TDatenbankBelegung::Meldung(angaben.Datenbank, vorn);
+    } catch (const std::exception &) {
+        return grund;
+    }
+}
+
+void TFmMain::kanalOeffnen()
+{
+    const TProgIni *ini = m_programm->ProgKonfigFile();
+    if (!ini || !DM())
+        return;
+    const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(*ini);
+    if (!angaben.Lokal)
+        return;
+    // Ein Kanal je Datenbank: das erste Fenster hört, weitere Fenster auf derselben Datei nicht.
+    const QString name = TDatenbankBelegung::KanalName(angaben.Datenbank);
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200))
+        return;
+    QLocalServer::removeServer(name); // übrig von einem abgestürzten Programm
+    m_kanal = new QLocalServer(this);
+    m_kanal->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_kanal->listen(name)) {
+        delete m_kanal;
+        m_kanal = nullptr;
+        return;
+    }
+    connect(m_kanal, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_kanal->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+                if (s->readAll().startsWith("vor"))
+                    nachVorn();
+            });
+        }
+    });
+}
+
+void TFmMain::nachVorn()
+{
+    ++m_nachVornGeholt;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool TFmMain::LaufendesFensterNachVorn(const QString &kanal)
+{
+    QLocalSocket s;
+    s.connectToServer(kanal);
+    if (!s.waitForConnected(1000))
+        return false;
+    s.write("vor\n");
+    const bool ok = s.waitForBytesWritten(1000);
+    s.disconnectFromServer();
+    return ok;
+}
+
+QString TFmMain::FensterlageDatei() const
+{
+    const TProgIni *ini = m_programm->ProgKonfigFile();
+    if (!ini)
+        return {};
+    return QFileInfo(ini->DateiName()).absolutePath() + QStringLiteral("/Fensterlage.ini");
+}
+
+void TFmMain::fensterlageLaden()
+{
+    const QString datei = FensterlageDatei();
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
+        return;
+    QSettings lage(datei, QSettings::IniFormat);
+    restoreGeometry(lage.value(QStringLiteral("Hauptfenster/Geometrie")).toByteArray());
+    const int baumBreite = lage.value(QStringLiteral("Hauptfenster/BaumBreite"), 0).toInt();
+    if (baumBreite > 0) {
+        m_teiler->setSizes({baumBreite, std::max(1, width() - baumBreite)});
+        m_baumBreiteGemerkt = true;
+    }
+}
+
+void TFmMain::fensterlageSpeichern()
+{
+    const QString datei = FensterlageDatei();
+    if (datei.isEmpty())
+        return;
+    QSettings lage(datei, QSettings::IniFormat);
+    lage.setValue(QStringLiteral("Hauptfenster/Geometrie"), saveGeometry());
+    lage.setValue(QStringLiteral("Hauptfenster/BaumBreite"), m_teiler->sizes().value(0));
+    lage.sync();
 }
 
 void TFmMain::startMeldungZeigen()
@@ -525,6 +804,13 @@ void TFmMain::showEvent(QShowEvent *e)
     if (!m_ersteAnzeige)
         return;
     m_ersteAnzeige = false;
+    if (!m_baumBreiteGemerkt) {
+        // Ohne gemerkte Breite so breit, dass jede Beschriftung des Baums ganz zu lesen ist.
+        const QAbstractItemView *ansicht = m_baum;
+        const int breite = ansicht->sizeHintForColumn(0) + 2 * m_baum->frameWidth()
+                           + m_baum->verticalScrollBar()->sizeHint().width() + 4;
+        m_teiler->setSizes({breite, std::max(1, m_teiler->width() - breite)});
+    }
     if (QWindow *w = windowHandle()) {
         m_dichte = w->screen() ? w->screen()->logicalDotsPerInch() : 0.0;
         connect(w, &QWindow::screenChanged, this, &TFmMain::bildschirmGeaendert);
@@ -552,6 +838,7 @@ void TFmMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    fensterlageSpeichern();
     e->accept();
 }
 

@@ -5,6 +5,7 @@
 #include "app/programm.h"
 #include "config/inidatei.h"
 #include "farm/betrieb.h"
+#include "storage/datenbankfehler.h"
 #include "storage/datenmodul.h"
 
 using namespace Testhilfe;
@@ -114,6 +115,43 @@ TEST_F(Programmstart, NichtOeffnendeDatenbankWirft)
     TProgramm p;
     EXPECT_ANY_THROW(p.Starten());
     EXPECT_FALSE(p.Gestartet());
+}
+
+// Eine unbrauchbare Datenbankdatei: ohne Rückfrage oder mit "Nein" bricht der Start ab und die Datei
+// bleibt, wie sie ist; mit "Ja" wird sie umbenannt und eine neue Datenbank angelegt.
+TEST_F(Programmstart, UnbrauchbareDatenbankNurNachRueckfrageErsetzen)
+{
+    MenuebaumSchreiben(QStringLiteral("[Menü]\n"));
+    DateiSchreiben(Datenbankdatei(), QByteArray(30000, 'x'));
+    const QDir ordner = QFileInfo(Datenbankdatei()).absoluteDir();
+    struct Fall
+    {
+        bool mitFrage;
+        bool antwort;
+    };
+    for (const Fall f : {Fall{false, false}, Fall{true, false}, Fall{true, true}}) {
+        TProgramm p;
+        QString frage;
+        if (f.mitFrage)
+            p.SetUnbrauchbareDatenbankFrage([&](const QString &text) {
+                frage = text;
+                return f.antwort;
+            });
+        if (!f.antwort) {
+            EXPECT_THROW(p.Starten(), TDatenbankUnbrauchbar);
+            EXPECT_FALSE(p.Gestartet());
+            EXPECT_EQ(QFileInfo(Datenbankdatei()).size(), 30000);
+        } else {
+            p.Starten();
+            EXPECT_TRUE(p.Gestartet());
+            const QStringList beiseite = ordner.entryList({QStringLiteral("Velmora.fdb.unbrauchbar-*")}, QDir::Files);
+            ASSERT_EQ(beiseite.size(), 1);
+            EXPECT_EQ(QFileInfo(ordner.filePath(beiseite.first())).size(), 30000);
+            EXPECT_TRUE(frage.contains(beiseite.first())) << frage.toStdString();
+        }
+        if (f.mitFrage)
+            EXPECT_TRUE(frage.contains(QStringLiteral("ist keine brauchbare Kamvero-Datenbank"))) << frage.toStdString();
+    }
 }
 
 TEST_F(Programmstart, FehlendeDatenbankangabeWirft)

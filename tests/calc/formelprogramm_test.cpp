@@ -76,6 +76,16 @@ TEST(Formelprogramm, ZufallsformelnWieDieWertliste)
     }
 }
 
+// Lange Verkettung und tiefe Schachtelung wie beim Formelrechner.
+TEST(Formelprogramm, LangeVerkettungUndTiefeSchachtelung)
+{
+    const TWertListe w = datensatz();
+    vergleiche(w, QStringList(30000, QStringLiteral(".X")).join(u'|'));
+    vergleiche(w, QString(FormelRechner::MaxTiefe, u'(') + QStringLiteral(".A") + QString(FormelRechner::MaxTiefe, u')'));
+    const TFormelProgramm tief(QString(35000, u'(') + QStringLiteral(".A") + QString(35000, u')'));
+    EXPECT_THROW(tief.AuswertenZahl(TWertIndex(w)), TFormelFehler);
+}
+
 TEST(Formelprogramm, Gerundet15)
 {
     for (double x : {0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e-7, 123456789.123456789, -0.0, 1e300 * 10, 0.000009999999999999999})

@@ -1,5 +1,6 @@
 // Regelwerk Bedarf.ini: Reihenfolge nach den Werten des Abschnitts [Formeln], Kulturarten und erste
-// Hauptfrucht, Quelle "Dung", spätere Regeln lesen frühere, nicht auswertbare Formeln geben 0.
+// Hauptfrucht, Quelle "Dung", spätere Regeln lesen frühere; fehlerhafte Regeldateien werden vor dem
+// ersten Rechnen mit Datei und Zeile abgewiesen.
 
 #include "betriebsdaten.h"
 #include "calctesthilfe.h"
@@ -21,7 +22,6 @@ TEST(Regelwerk, ReihenfolgeArtenQuelle)
         "x=NUR_GL\n"
         "x=NUR_ERSTE\n"
         "q=AUS_DUNG\n"
-        "w=KAPUTT\n"
         "[A_DANN]\n"
         "Formel=.A_ERST*c2\n"
         "AB=1\nGL=1\nGM=1\n"
@@ -38,12 +38,9 @@ TEST(Regelwerk, ReihenfolgeArtenQuelle)
         "[AUS_DUNG]\n"
         "Formel=.MENGE_VJ1*.INHALT_N_VJ1\n"
         "AB=1\n"
-        "Quelle=Dung\n"
-        "[KAPUTT]\n"
-        "Formel=(.ERNTEMENGE+c1\n"
-        "AB=1\n"));
+        "Quelle=Dung\n"));
     const auto rechner = TTestBetrieb::AusgelieferterRechner(ini);
-    ASSERT_EQ(rechner->FormelAnzahl(), 6);
+    ASSERT_EQ(rechner->FormelAnzahl(), 5);
     EXPECT_EQ(rechner->Formel(0).ZielFeld, QStringLiteral("A_ERST"));
     EXPECT_EQ(rechner->Formel(4).Quelle, QStringLiteral("Dung"));
 
@@ -68,8 +65,49 @@ TEST(Regelwerk, ReihenfolgeArtenQuelle)
     EXPECT_NEAR(W(mais, "NUR_ERSTE"), 0, 1e-9);
     EXPECT_NEAR(W(weizen, "AUS_DUNG"), 30, 1e-9);
     EXPECT_NEAR(W(wiese, "AUS_DUNG"), 0, 1e-9);   // GL nicht freigegeben
-    EXPECT_NEAR(W(weizen, "KAPUTT"), 0, 1e-9);
-    EXPECT_EQ(weizen.GetTyp(QStringLiteral("KAPUTT")), u'F');
+}
+
+// Eine Regeldatei ohne Regeln, eine Regel, die nicht aufgeht, oder eine Regel auf eine Schlüsselspalte
+// der Kulturen: Fehler mit Datei und Zeile, bevor irgendetwas gerechnet wird.
+TEST(Regelwerk, FehlerhafteRegeldateiMitZeile)
+{
+    struct Fall
+    {
+        const char *name;
+        QString text;
+        int zeile;
+        const char *grund;
+    };
+    const QString tief = QString(35000, u'(') + QStringLiteral(".ERNTEMENGE") + QString(35000, u')');
+    const auto regel = [](const char *ziel, const QString &formel) {
+        return QStringLiteral("[Formeln]\na=GUT\nb=%1\n[GUT]\nFormel=c1\nAB=1\n[%1]\nAB=1\nFormel=%2\n")
+            .arg(QString::fromLatin1(ziel), formel);
+    };
+    const Fall faelle[] = {
+        {"leer", QString(), 1, "keine Regeln"},
+        {"ohneRegeln", QStringLiteral("; Regeln\n[Formeln]\n; keine\n[X]\nFormel=c1\n"), 2, "keine Regeln"},
+        {"klammer", regel("X", QStringLiteral("(.ERNTEMENGE+c1")), 9, "schließende Klammer"},
+        {"zahlOhneC", regel("X", QStringLiteral(".ERNTEMENGE*17")), 9, "weder ein Wert"},
+        {"leereFormel", regel("X", QString()), 9, "leer"},
+        {"tief", regel("X", tief), 9, "zu tief geschachtelt"},
+        {"ohneAbschnitt", QStringLiteral("[Formeln]\na=GUT\nb=FEHLT\n[GUT]\nFormel=c1\n"), 3, "FEHLT"},
+        {"schlag", regel("SCHLAG_ID", QStringLiteral("c1")), 3, "Schlüsselspalte SCHLAG_ID"},
+        {"frucht", regel("FRUCHT_ID", QStringLiteral("c1")), 3, "Schlüsselspalte FRUCHT_ID"},
+        {"betrieb", regel("BETRIEBSNUMMER", QStringLiteral("c1")), 3, "Schlüsselspalte BETRIEBSNUMMER"},
+        {"jahr", regel("wjvon", QStringLiteral("c1")), 3, "Schlüsselspalte wjvon"},
+    };
+    TTestOrdner ordner;
+    for (const Fall &f : faelle) {
+        const QString ini = ordner.Schreibe(QString::fromLatin1(f.name) + QStringLiteral(".ini"), f.text);
+        try {
+            TTestBetrieb::AusgelieferterRechner(ini);
+            ADD_FAILURE() << f.name << " wurde angenommen";
+        } catch (const TNachschlageFehler &e) {
+            EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Die Datei \"%1\" ist fehlerhaft (Zeile %2)").arg(ini).arg(f.zeile)))
+                << f.name << ": " << e.Meldung().left(300).toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QString::fromUtf8(f.grund))) << f.name << ": " << e.Meldung().left(300).toStdString();
+        }
+    }
 }
 
 TEST(Regelwerk, FehlendeRegeldatei)

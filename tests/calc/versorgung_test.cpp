@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Kultur mit P2O5-Bedarf 100 (Grundbedarf 20 + 1 je dt × 80 dt).
@@ -189,6 +191,32 @@ TEST(Versorgungstabellen, FehlendeDateiUndZuKurzeZeile)
     const QString kurz = ordner.Schreibe(QStringLiteral("kurz.csv"), QStringLiteral("Kopf\n0;4;S;1;10\n"));
     EXPECT_THROW(TK2O_MgO_Versorgung{kurz}, TNachschlageFehler);
     EXPECT_THROW(TP_Versorgung{kurz}, TNachschlageFehler);
+}
+
+// Eine Versorgungstabelle ohne Datenzeilen (leer oder nur Kopf) wird mit Datei und Zeile abgewiesen,
+// statt still mit 0 zu rechnen.
+TEST(Versorgungstabellen, OhneDatenzeilenAbgewiesen)
+{
+    TTestOrdner ordner;
+    const QString leer = ordner.Schreibe(QStringLiteral("leer.csv"), QString());
+    const QString kopf = ordner.Schreibe(QStringLiteral("kopf.csv"), QStringLiteral("Humus von;bis;Klasse;x;P2O5 von\n; Kommentar\n"));
+    const QString caoKopf = ordner.Schreibe(QStringLiteral("cao.csv"), QStringLiteral("G;H;T;5,0;5,1\n\n"));
+    const std::pair<QString, std::function<void()>> faelle[] = {
+        {leer, [&] { TP_Versorgung{leer}; }},
+        {kopf, [&] { TP_Versorgung{kopf}; }},
+        {leer, [&] { TK2O_MgO_Versorgung{leer}; }},
+        {kopf, [&] { TK2O_MgO_Versorgung{kopf}; }},
+        {caoKopf, [&] { TCaO_Versorgung{caoKopf}; }},
+    };
+    for (const auto &[pfad, lesen] : faelle) {
+        try {
+            lesen();
+            ADD_FAILURE() << pfad.toStdString() << " wurde angenommen";
+        } catch (const TNachschlageFehler &e) {
+            EXPECT_TRUE(e.Meldung().contains(pfad)) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("keine Datenzeilen"))) << e.Meldung().toStdString();
+        }
+    }
 }
 
 // Die ausgelieferten Tabellen: Gehaltsklassen nach VDLUFA an einigen Stellen nachgerechnet.

@@ -84,4 +84,66 @@ TEST(FormelRechner, ZerlegteFormelWiederverwenden)
     EXPECT_EQ(b.calcTokens(t), QStringLiteral("40"));
 }
 
+// Aufbau einer Formel: gültig (leerer Grund) oder mit dem Grund, den eine Regeldatei melden muss.
+TEST(FormelRechner, PruefeAufbau)
+{
+    const std::pair<const char16_t *, const char16_t *> faelle[] = {
+        {u".A+.B*.C", nullptr},
+        {u"((.A+.B)*(.C+.A))", nullptr},
+        {u".A-c-5*.B", nullptr},
+        {u".Z|c_x", nullptr},
+        {u"", u"leer"},
+        {u"(.A+.B", u"schließende Klammer"},
+        {u".A+.B)", u"keine öffnende"},
+        {u"(.A)(.B)", u"fehlt ein Operator"},
+        {u".A(.B)", u"fehlt ein Operator"},
+        {u".A+", u"endet ohne Wert"},
+        {u"*.A", u"fehlt ein Wert"},
+        {u".A+*.B", u"fehlt ein Wert"},
+        {u"()", u"fehlt ein Wert"},
+        {u"17", u"weder ein Wert"},
+        {u".", u"weder ein Wert"},
+    };
+    for (const auto &[formel, grund] : faelle) {
+        QStringList t;
+        FormelRechner::SplitFormel(QString::fromUtf16(formel), FormelRechner::FormelDelimiter, t);
+        const QString r = FormelRechner::Pruefe(t);
+        if (!grund)
+            EXPECT_TRUE(r.isEmpty()) << QString::fromUtf16(formel).toStdString() << ": " << r.toStdString();
+        else
+            EXPECT_TRUE(r.contains(QString::fromUtf16(grund))) << QString::fromUtf16(formel).toStdString() << ": " << r.toStdString();
+    }
+}
+
+// Tiefe Schachtelung wird mit einer Meldung abgewiesen statt den Stapel zu sprengen; bis zur Grenze
+// rechnet sie wie gewohnt.
+TEST(FormelRechner, SchachtelungstiefeBegrenzt)
+{
+    TWertListe w;
+    w.SetValue(QStringLiteral("A"), QStringLiteral("7"));
+    const auto geschachtelt = [](int n) { return QString(n, u'(') + QStringLiteral(".A") + QString(n, u')'); };
+    EXPECT_EQ(w.calc(geschachtelt(FormelRechner::MaxTiefe)), QStringLiteral("7"));
+    for (int n : {FormelRechner::MaxTiefe + 1, 35000}) {
+        EXPECT_THROW(w.calc(geschachtelt(n)), TFormelFehler) << n;
+        QStringList t;
+        FormelRechner::SplitFormel(geschachtelt(n), FormelRechner::FormelDelimiter, t);
+        EXPECT_TRUE(FormelRechner::Pruefe(t).contains(QStringLiteral("zu tief geschachtelt"))) << n;
+    }
+}
+
+// Lange Verkettungen und Ketten negativer Konstanten: richtiges Ergebnis (früher quadratischer Aufwand).
+TEST(FormelRechner, LangeVerkettung)
+{
+    TWertListe w;
+    w.SetValue(QStringLiteral("A"), QStringLiteral("ab"));
+    QStringList teile(30000, QStringLiteral(".A"));
+    EXPECT_EQ(w.calc(teile.join(u'|')), QString(30000, u'x').replace(u'x', QStringLiteral("ab")));
+    QStringList konstanten(30000, QStringLiteral("c-1"));
+    const QString summe = w.calc(konstanten.join(u'+'));
+    EXPECT_EQ(summe, QStringLiteral("-30000"));
+    QStringList t;
+    FormelRechner::SplitFormel(QStringLiteral("c-c-5|c-2"), FormelRechner::FormelDelimiter, t);
+    EXPECT_EQ(t, (QStringList{QStringLiteral("c-c-5"), QStringLiteral("|"), QStringLiteral("c-2")}));
+}
+
 } // namespace

@@ -123,7 +123,11 @@ TEST_F(Betriebsbefehle, NichtZuOeffnendeDatenbank)
     kaputt.close();
     const Ergebnis r = cli({QStringLiteral("betriebe")});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Die Datenbank"))) << r.err.toStdString();
-    EXPECT_EQ(r.err.count(u'\n'), 0) << r.err.toStdString();
+    // Ein deutscher Satz vorn, der Text der Engine nur als Einzelheit; die Datei bleibt unverändert.
+    EXPECT_EQ(r.err.section(u'\n', 0, 0),
+              QStringLiteral("Die Datei \"%1\" ist keine brauchbare Kamvero-Datenbank.").arg(daten + QStringLiteral("/kaputt.fdb")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.section(u'\n', 1, 1).startsWith(QStringLiteral("(Einzelheiten: "))) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(daten + QStringLiteral("/kaputt.fdb")).size(), 16384);
     EXPECT_TRUE(r.out.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "reporttesthilfe.h"
 
 #include "reports/reportjsondaten.h"
+#include "reports/vorlagenausdruck.h"
 
 #include <QFileInfo>
 
@@ -247,6 +248,29 @@ TEST_F(LLDruckTest, KopfzeilenUeberschriftenUndSeitenzahlenAufJederSeite)
     EXPECT_TRUE(pdfText(vorschau(), seiten).contains(QStringLiteral("Gabe149")));
 }
 
+// Balken über Anteile: "prozent" und "prozentrest" ergänzen sich zu 100, auch außerhalb von 0 bis Höchstwert;
+// ein Seitenumbruch vor dem ersten Inhalt erzeugt keine leere erste Seite.
+TEST_F(LLDruckTest, ProzentFormateUndSeitenumbruchJeAbschnitt)
+{
+    struct Fall { double wert; const char *format; const char *erwartet; };
+    for (const Fall &f : std::initializer_list<Fall>{{150, "prozent:300", "50"},    {150, "prozentrest:300", "50"},
+                                                     {0, "prozent:300", "0"},       {0, "prozentrest:300", "100"},
+                                                     {-23, "prozent:150", "0"},     {999, "prozent:300", "100"},
+                                                     {999, "prozentrest:300", "0"}, {1.4, "prozent:100", "1"}})
+        EXPECT_EQ(TVorlagenAusdruck::Formatiere(f.wert, TReportSpaltenTyp::Gleitkomma, QString::fromUtf8(f.format)),
+                  QString::fromUtf8(f.erwartet))
+            << f.wert << " " << f.format;
+    EXPECT_FALSE(TVorlagenAusdruck::FormatGueltig(QStringLiteral("prozent:0")));
+    EXPECT_FALSE(TVorlagenAusdruck::FormatGueltig(QStringLiteral("prozent:x")));
+
+    ASSERT_EQ(drucke(QStringLiteral("{{#gruppe:Gaben.SCHLAG_ID}}<h1 style=\"page-break-before: always\">Schlag {{SCHLAG_ID}}</h1>"
+                                    "{{/gruppe:Gaben.SCHLAG_ID}}")),
+              QString());
+    ASSERT_EQ(pdfInfo(vorschau(), QStringLiteral("Pages")).toInt(), 2) << "eine Seite je Schlag, keine leere davor";
+    EXPECT_TRUE(pdfText(vorschau(), 1).contains(QStringLiteral("Schlag 1")));
+    EXPECT_TRUE(pdfText(vorschau(), 2).contains(QStringLiteral("Schlag 2")));
+}
+
 TEST_F(LLDruckTest, DateiwahlOptionenUndAusgabeziele)
 {
     const QString vorlage = schreibe(m_dir, QStringLiteral("Wahl.lst"), QStringLiteral("<p>Gewählt</p>"));
@@ -292,7 +316,7 @@ TEST(ReportBeispiel, SchlagLstMitJsonBeispiel)
     TLLDruck druck(dir.path(), dir.path());
     ASSERT_EQ(TReportJsonDaten::lies(QStringLiteral(KAMVERO_TEST_DATA "/schlag.json"), druck), QString());
     druck.SetVorschauDateiName(QStringLiteral("Schlag.pdf"));
-    ASSERT_EQ(druck.reportDrucken(QStringLiteral(KAMVERO_SOURCE_DIR "/data/Report/Schlag.lst"), false, false, 0,
+    ASSERT_EQ(druck.reportDrucken(QStringLiteral(KAMVERO_TEST_DATA "/schlagblatt_einfach.lst"), false, false, 0,
                                   QString(), false),
               QString());
     const QString text = pdfText(druck.VorschauDateiName()).simplified();

@@ -35,10 +35,10 @@ TEST(VorlagePdfBefehl, SetztVorlageUndMeldetFehler)
     const QString pdf = dir.filePath(QStringLiteral("aus.pdf"));
 
     // Eine Vorlage ohne Ordner kommt aus dem Reportordner des Programms.
-    Lauf l = cli({QStringLiteral("vorlage-pdf"), QStringLiteral("Schlag.lst"), json, pdf});
+    Lauf l = cli({QStringLiteral("vorlage-pdf"), QStringLiteral("Auswertung.lst"), json, pdf});
     ASSERT_EQ(l.rc, 0) << l.err.toStdString();
     EXPECT_TRUE(l.out.startsWith(QStringLiteral("PDF geschrieben: ")));
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Schlag 9 – Lange Breite")));
+    EXPECT_TRUE(pdfText(pdf).simplified().contains(QStringLiteral("9 Lange Breite 6,00 ja Drainage")));
 
     const QString kaputt = schreibe(dir, QStringLiteral("kaputt.lst"), QStringLiteral("<p>\n\n{{#AlleDaten}}\n"));
     l = cli({QStringLiteral("vorlage-pdf"), kaputt, json, dir.filePath(QStringLiteral("k.pdf"))});

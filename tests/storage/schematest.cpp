@@ -7,6 +7,7 @@
 #include "storage/sqlskript.h"
 #include "storage/tabellendefinitionen.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Testhilfe;
@@ -208,13 +209,13 @@ TEST_F(Schema, NichtZuOeffnendeDatenbank)
         EXPECT_EQ(e.Meldung(), QStringLiteral("Keine Datenbank konfiguriert!!"));
     }
 
-    QFile kaputt(Pfad(QStringLiteral("kaputt.fdb")));
-    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
-    kaputt.write(QByteArray(20000, 'x'));
-    kaputt.close();
+    // Ein Verzeichnis an der Stelle der Datei ist keine beschädigte Datenbank, nur nicht zu öffnen.
+    QDir().mkpath(Pfad(QStringLiteral("ordner.fdb")));
     try {
-        Oeffnen(QStringLiteral("kaputt.fdb"));
+        Oeffnen(QStringLiteral("ordner.fdb"));
         ADD_FAILURE();
+    } catch (const TDatenbankUnbrauchbar &e) {
+        ADD_FAILURE() << e.what();
     } catch (const TDatenbankFehler &e) {
         EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Die Datenbank"))) << e.what();
         EXPECT_FALSE(e.Meldung().contains(QStringLiteral("wolmet")));
@@ -224,6 +225,91 @@ TEST_F(Schema, NichtZuOeffnendeDatenbank)
     ohneServer.Lokal = false;
     ohneServer.Datenbank = QStringLiteral("/daten/velmora.fdb");
     EXPECT_THROW(TDM dm(ohneServer), TDatenbankFehler);
+}
+
+// Eine Datei, die keine brauchbare Datenbank ist (abgebrochenes Anlegen, abgeschnitten, fremd), wird
+// erkannt und bleibt unverändert liegen; erst nach dem Beiseitelegen entsteht eine neue.
+TEST_F(Schema, UnbrauchbareDateiBleibtUnveraendert)
+{
+    QByteArray echt;
+    {
+        auto dm = Oeffnen(QStringLiteral("vorlage.fdb"));
+    }
+    {
+        QFile f(Pfad(QStringLiteral("vorlage.fdb")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        echt = f.readAll();
+    }
+    {
+        // Eine gültige Firebird-Datenbank mit fremden Tabellen.
+        TVerbindungsAngaben a = Lokal(QStringLiteral("fremd.fdb"));
+        TFirebird::DatenbankAnlegen(a);
+        QSqlDatabase db = TFirebird::Oeffnen(a, QStringLiteral("fremd"));
+        QSqlQuery(db).exec(QStringLiteral("create table KUNDEN (NAME varchar(20))"));
+        db = QSqlDatabase();
+        TFirebird::Schliessen(QStringLiteral("fremd"));
+    }
+    QByteArray zufall(200000, '\0');
+    for (qsizetype i = 0; i < zufall.size(); ++i)
+        zufall[i] = char((i * 7919 + 13) % 251);
+    const std::pair<const char *, QByteArray> faelle[] = {
+        {"leer.fdb", QByteArray()},
+        {"text.fdb", QByteArray(20000, 'x')},
+        {"kopf.fdb", echt.left(8192)},
+        {"haelfte.fdb", echt.left(echt.size() / 2)},
+        {"zufall.fdb", zufall},
+        {"fremd.fdb", QByteArray()},
+    };
+    for (const auto &[name, inhalt] : faelle) {
+        const QString datei = Pfad(QString::fromLatin1(name));
+        if (QString::fromLatin1(name) != u"fremd.fdb") {
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        }
+        const qint64 groesse = QFileInfo(datei).size();
+        try {
+            Oeffnen(QString::fromLatin1(name));
+            ADD_FAILURE() << name;
+        } catch (const TDatenbankUnbrauchbar &e) {
+            EXPECT_EQ(e.Datei(), datei);
+            EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Die Datei \"%1\" ist keine brauchbare").arg(datei)))
+                << e.what();
+            EXPECT_FALSE(e.Meldung().contains(QStringLiteral("wolmet")));
+        } catch (const TDatenbankFehler &e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+        EXPECT_EQ(QFileInfo(datei).size(), groesse) << name;
+        const QString beiseite = TDM::BeiseiteName(datei);
+        TDM::Beiseitelegen(datei, beiseite);
+        EXPECT_EQ(QFileInfo(beiseite).size(), groesse) << name;
+        auto dm = Oeffnen(QString::fromLatin1(name));
+        EXPECT_TRUE(dm->NeuAngelegt()) << name;
+    }
+}
+
+// Angelegt wird unter einem vorläufigen Namen: danach liegt nur die fertige Datei im Ordner; vorläufige
+// Dateien beendeter Prozesse werden entfernt, die laufender bleiben.
+TEST_F(Schema, AnlegenUeberVorlaeufigenNamen)
+{
+    const QString verwaist = Pfad(QStringLiteral("test.fdb.999999999.neu"));
+    const QString eigene = Pfad(QStringLiteral("test.fdb.%1.neu").arg(QCoreApplication::applicationPid()));
+    const QString fremdLaufend = Pfad(QStringLiteral("test.fdb.1.neu"));
+    for (const QString &d : {verwaist, eigene, fremdLaufend}) {
+        QFile f(d);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("halb");
+    }
+    {
+        auto dm = Oeffnen();
+        EXPECT_TRUE(dm->NeuAngelegt());
+        EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from BETRIEBE")), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(verwaist));
+    // Die eigene vorläufige Datei wurde für das Anlegen ersetzt und danach umbenannt.
+    EXPECT_FALSE(QFileInfo::exists(eigene));
+    EXPECT_EQ(QDir(Pfad(QString())).entryList({QStringLiteral("test.fdb*")}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("test.fdb"), QStringLiteral("test.fdb.1.neu")}));
 }
 
 // Der Weg des Programmstarts: Konfig.ini ohne [Datenbank] ergibt Velmora.fdb im Datenbankverzeichnis.

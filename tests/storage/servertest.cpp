@@ -152,5 +152,6 @@ TEST_F(Serverbetrieb, RundreiseUeberTcpIp)
         ADD_FAILURE();
     } catch (const TDatenbankFehler &e) {
         EXPECT_FALSE(e.Meldung().contains(QStringLiteral("falsch"))) << e.what();
+        EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Benutzername oder Passwort für die Datenbank"))) << e.what();
     }
 }

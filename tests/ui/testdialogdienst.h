@@ -17,13 +17,14 @@ public:
         QString text;
         TMeldungsArt art;
         int knoepfe;
+        int standardKnopf = KnopfKeiner;
     };
 
     TTestDialogDienst() : m_tausch(*this) {}
 
     int Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf) override
     {
-        meldungen.push_back({text, art, knoepfe});
+        meldungen.push_back({text, art, knoepfe, standardKnopf});
         if (!antworten.empty()) {
             const int a = antworten.front();
             antworten.pop_front();

@@ -1,0 +1,292 @@
+#include "cli/hilfetexte.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <map>
+
+#ifndef KAMVERO_VERSION
+#define KAMVERO_VERSION ""
+#endif
+#ifndef KAMVERO_RELEASE_DATUM
+#define KAMVERO_RELEASE_DATUM ""
+#endif
+
+namespace Cli {
+
+namespace {
+
+using A = std::pair<QString, QString>;
+
+const A nummer{QStringLiteral("NUMMER"), QStringLiteral("Betriebsnummer aus 1 bis 12 Ziffern.")};
+const A wjVon{QStringLiteral("WJVON"), QStringLiteral("Beginn des Düngejahrs als Datum JJJJMMTT.")};
+
+const std::map<QString, Hilfetext> &tabelle()
+{
+    static const std::map<QString, Hilfetext> t{
+        {QStringLiteral("auswertung"),
+         {QStringLiteral("Eine Auswertung eines Betriebsjahrs als PDF drucken oder ihre Tabellen zeigen."),
+          QStringLiteral("Setzt eine Auswertungsvorlage mit den Tabellen und Variablen des Betriebsjahrs und schreibt "
+                         "sie als PDF. Mit --tabellen werden statt dessen die Tabellen der Auswertungen mit ihrer "
+                         "Zeilenzahl und die Variablen ausgegeben. --schlag schränkt die Tabelle AlleDaten auf einen "
+                         "Schlag ein."),
+          {nummer, wjVon,
+           {QStringLiteral("VORLAGE"),
+            QStringLiteral("Die Vorlage (.lst); ein Name ohne Ordner wird im Reportverzeichnis gesucht.")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")},
+           {QStringLiteral("--schlag ID"), QStringLiteral("Nur der Schlag mit dieser Nummer (SCHLAG_ID).")},
+           {QStringLiteral("--tabellen"), QStringLiteral("Tabellen und Variablen auflisten statt zu drucken.")}}}},
+        {QStringLiteral("beispielbetrieb"),
+         {QStringLiteral("Beispielbetrieb für das laufende Düngejahr anlegen."),
+          QStringLiteral("Legt den Beispielbetrieb mit Schlägen, Bodenproben, Kulturen und Düngung für das laufende "
+                         "Düngejahr an, zum Ausprobieren und für Schulungen. Ist er schon vorhanden, ändert ein "
+                         "weiterer Aufruf nichts."),
+          {{QStringLiteral("--waehlen"), QStringLiteral("Den Beispielbetrieb als zuletzt gewähltes Betriebsjahr "
+                                                        "merken; kamvero öffnet ihn beim nächsten Start.")}}}},
+        {QStringLiteral("berechnen"),
+         {QStringLiteral("Bedarf eines Betriebsjahrs neu rechnen und je Kultur ausgeben."),
+          QStringLiteral("Rechnet Düngebedarf und Bedarfsdeckung des Betriebsjahrs wie das Programm neu, speichert "
+                         "die Kulturen und gibt je Schlag und Kultur Erntemenge und Bedarf an N, P2O5, K2O, MgO, CaO "
+                         "und S als Tabelle mit Tabulatoren aus."),
+          {nummer, wjVon}}},
+        {QStringLiteral("betriebe"),
+         {QStringLiteral("Alle Betriebsjahre auflisten."),
+          QStringLiteral("Gibt je Betriebsjahr der Datenbank Betriebsnummer, Beginn des Düngejahrs und Namen aus, "
+                         "durch Tabulatoren getrennt und nach Betriebsnummer und Düngejahr geordnet."),
+          {}}},
+        {QStringLiteral("betrieb-anlegen"),
+         {QStringLiteral("Ein neues Betriebsjahr anlegen."),
+          QStringLiteral("Legt einen Betrieb mit seinem ersten Düngejahr an oder ein weiteres Düngejahr eines "
+                         "vorhandenen Betriebes. Ein schon vorhandenes Betriebsjahr wird abgelehnt."),
+          {nummer, wjVon, {QStringLiteral("NAME"), QStringLiteral("Name des Betriebes, höchstens 75 Zeichen.")}}}},
+        {QStringLiteral("betrieb-loeschen"),
+         {QStringLiteral("Einen Betrieb oder eines seiner Düngejahre löschen."),
+          QStringLiteral("Löscht ohne Rückfrage einen Betrieb mit allen Düngejahren oder, mit WJVON, nur dieses "
+                         "Düngejahr. Vorher mit \"kamvero-cli sichern\" sichern."),
+          {nummer, {QStringLiteral("WJVON"), QStringLiteral("Nur dieses Düngejahr löschen (Datum JJJJMMTT).")}}}},
+        {QStringLiteral("bilanz"),
+         {QStringLiteral("Bedarfsdeckung und organischen Stickstoff je Hektar ausgeben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu und gibt je Schlag und Kultur den Netto-N-Bedarf und den "
+                         "Restbedarf an N, P2O5 und K2O nach der geplanten und nach der dokumentierten Düngung aus. "
+                         "Die letzte Zeile nennt den Stickstoff aus organischen Düngern je Hektar im Betrieb gegen "
+                         "die Grenze von 170 kg N."),
+          {nummer, wjVon}}},
+        {QStringLiteral("folgejahr"),
+         {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
+          QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "
+                         "Jahreswechsels aus. Gibt es das Folgejahr schon, bleibt es ohne --ersetzen unverändert "
+                         "und der Befehl meldet einen Fehler."),
+          {nummer, wjVon,
+           {QStringLiteral("--ersetzen"), QStringLiteral("Ein vorhandenes Folgejahr durch das neu angelegte ersetzen.")}}}},
+        {QStringLiteral("formel"),
+         {QStringLiteral("Eine Formel des Regelwerks auswerten."),
+          QStringLiteral("Wertet eine Formel wie in Bedarf.ini streng von links nach rechts aus und gibt das "
+                         "Ergebnis mit Dezimalkomma aus. Beispiel: kamvero-cli formel .A+.B*.C A=1 B=2 C=3 "
+                         "ergibt 9."),
+          {{QStringLiteral("FORMEL"), QStringLiteral("Die Formel; .NAME liest einen Wert, c0,8 ist eine Konstante.")},
+           {QStringLiteral("NAME=WERT"), QStringLiteral("Ein Wert für .NAME, Zahlen mit Dezimalkomma.")}}}},
+        {QStringLiteral("pfade"),
+         {QStringLiteral("Die Ordner und die Konfigurationsdatei anzeigen."),
+          QStringLiteral("Zeigt Programmverzeichnis, Datenverzeichnis (Konfig/, Report/, DBUpdates/, DB.sql), "
+                         "Konfigurationsdatei, Datenbank- und Sicherungsverzeichnis. Beim ersten Aufruf legt er "
+                         "die Konfigurationsdatei mit den Vorgaben an."),
+          {}}},
+        {QStringLiteral("pruefen"),
+         {QStringLiteral("Die Prüfungen eines Betriebsjahrs ausführen."),
+          QStringLiteral("Rechnet das Betriebsjahr neu und gibt die Hinweise der Prüfungen zu Bodenproben, Kulturen "
+                         "und Weidetieren aus; ist alles in Ordnung, gibt er nichts aus."),
+          {nummer, wjVon}}},
+        {QStringLiteral("sichern"),
+         {QStringLiteral("Einen Betrieb, ein Betriebsjahr oder alle Betriebe als ZIP-Datei sichern."),
+          QStringLiteral("Sichert einen Betrieb mit allen Düngejahren oder, mit WJVON, ein Düngejahr als ZIP-Datei "
+                         "und gibt ihren Namen aus. Mit --alle erhält jeder Betrieb eine eigene Datei; der "
+                         "Fortschritt erscheint dann auf der Standardfehlerausgabe, das Protokoll auf der "
+                         "Standardausgabe."),
+          {nummer, {QStringLiteral("WJVON"), QStringLiteral("Nur dieses Düngejahr sichern (Datum JJJJMMTT).")},
+           {QStringLiteral("--alle"), QStringLiteral("Alle Betriebe sichern.")},
+           {QStringLiteral("--ziel ORDNER"),
+            QStringLiteral("Ordner der Sicherung; ohne die Option das Sicherungsverzeichnis (siehe pfade).")}}}},
+        {QStringLiteral("updates-signieren"),
+         {QStringLiteral("Prüfzeilen der Aktualisierungsskripte schreiben (für Entwickler)."),
+          QStringLiteral("Schreibt in jedes Aktualisierungsskript unter DBUpdates/ die Prüfzeile, an der das "
+                         "Programm unveränderte Skripte erkennt, und gibt die Namen der Skripte aus. Nur mit der "
+                         "Entwicklereinstellung [Programm] Entwickler=1 in Konfig.ini."),
+          {}}},
+        {QStringLiteral("vorlage-pdf"),
+         {QStringLiteral("Eine Reportvorlage mit Daten aus JSON als PDF setzen."),
+          QStringLiteral("Setzt eine Reportvorlage mit den Tabellen und Variablen aus einer JSON-Datei und schreibt "
+                         "das Ergebnis als PDF."),
+          {{QStringLiteral("VORLAGE"),
+            QStringLiteral("Die Vorlage; ein Name ohne Ordner, den es hier nicht gibt, wird im Reportverzeichnis "
+                           "gesucht.")},
+           {QStringLiteral("DATEN.json"), QStringLiteral("Tabellen und Variablen des Reports.")},
+           {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")}}}},
+        {QStringLiteral("zuruecksichern"),
+         {QStringLiteral("Eine Sicherung einlesen."),
+          QStringLiteral("Liest eine mit sichern oder im Programm erstellte ZIP-Datei ein und ersetzt ohne "
+                         "Rückfrage die darin gesicherten Betriebe oder Düngejahre in der Datenbank. Gibt das "
+                         "Protokoll aus."),
+          {{QStringLiteral("DATEI.zip"), QStringLiteral("Die Sicherung.")}}}},
+    };
+    return t;
+}
+
+const QString einleitung = QStringLiteral(
+    "kamvero-cli erledigt Aufgaben von Kamvero ohne Fenster: Betriebsjahre anlegen, auflisten und löschen, den "
+    "Düngebedarf rechnen, Bedarfsdeckung und Prüfungen ausgeben, Betriebe sichern und zurücksichern, das "
+    "Folgejahr anlegen. Es arbeitet auf derselben Datenbank und mit derselben Konfiguration wie das Programm "
+    "kamvero.");
+const QString rueckgabe = QStringLiteral("0 Erfolg, 1 fachlicher Fehler (Meldung auf der Standardfehlerausgabe), "
+                                         "2 falscher Aufruf.");
+
+const QString &kurzOderLeer(const QString &befehl)
+{
+    static const QString leer;
+    const Hilfetext *h = hilfetext(befehl);
+    return h ? h->kurz : leer;
+}
+
+// Bricht Absätze an Wortgrenzen auf höchstens 79 Zeichen je Zeile um, jede Zeile mit einzug davor.
+QString umbrechen(const QString &text, int einzug)
+{
+    const QString vorn(einzug, u' ');
+    QString r;
+    const QStringList absaetze = text.split(QStringLiteral("\n\n"));
+    for (qsizetype a = 0; a < absaetze.size(); ++a) {
+        if (a > 0)
+            r += u'\n';
+        QString zeile;
+        for (const QString &wort : absaetze[a].split(u' ', Qt::SkipEmptyParts)) {
+            if (!zeile.isEmpty() && vorn.size() + zeile.size() + 1 + wort.size() > 79) {
+                r += vorn + zeile + u'\n';
+                zeile.clear();
+            }
+            zeile += (zeile.isEmpty() ? QString() : QStringLiteral(" ")) + wort;
+        }
+        r += vorn + zeile + u'\n';
+    }
+    return r;
+}
+
+// Text für roff: Rückstriche und Bindestriche maskieren, Zeilen nie mit Punkt oder Apostroph beginnen.
+QString roff(const QString &text)
+{
+    QString r = text;
+    r.replace(u'\\', QStringLiteral("\\e"));
+    r.replace(u'-', QStringLiteral("\\-"));
+    if (r.startsWith(u'.') || r.startsWith(u'\''))
+        r.prepend(QStringLiteral("\\&"));
+    return r;
+}
+
+} // namespace
+
+const Hilfetext *hilfetext(const QString &befehl)
+{
+    const auto it = tabelle().find(befehl);
+    return it == tabelle().end() ? nullptr : &it->second;
+}
+
+void allgemeineHilfe(QTextStream &out)
+{
+    out << QStringLiteral("Aufruf: kamvero-cli BEFEHL [ARGUMENTE]\n"
+                          "       kamvero-cli BEFEHL --help\n\n")
+        << umbrechen(einleitung, 0) << QStringLiteral("\nBefehle:\n");
+    for (const auto &[name, eintrag] : register_()) {
+        out << QStringLiteral("  ") << eintrag.aufruf << u'\n';
+        if (const QString &k = kurzOderLeer(name); !k.isEmpty())
+            out << QStringLiteral("      ") << k << u'\n';
+    }
+    out << u'\n' << umbrechen(QStringLiteral("Rückgabewert: ") + rueckgabe, 0)
+        << QStringLiteral("Mehr zu einem Befehl: kamvero-cli BEFEHL --help; alles in man kamvero-cli.\n");
+}
+
+void befehlsHilfe(QTextStream &out, const QString &befehl, const BefehlsEintrag &eintrag)
+{
+    out << QStringLiteral("Aufruf: kamvero-cli ") << eintrag.aufruf << u'\n';
+    const Hilfetext *h = hilfetext(befehl);
+    if (!h)
+        return;
+    out << u'\n' << umbrechen(h->beschreibung, 0);
+    if (!h->argumente.empty()) {
+        out << QStringLiteral("\nArgumente und Optionen:\n");
+        for (const auto &[arg, erklaerung] : h->argumente)
+            out << QStringLiteral("  ") << arg << u'\n' << umbrechen(erklaerung, 6);
+    }
+}
+
+QString handbuchseite()
+{
+    QString s;
+    QTextStream out(&s);
+    out << QStringLiteral(".\\\" -*- coding: UTF-8 -*-\n"
+                          ".\\\" Erzeugt mit kamvero-cli --man aus den Hilfetexten der Befehle.\n")
+        << QStringLiteral(".TH KAMVERO\\-CLI 1 \"%1\" \"Kamvero %2\" \"Kamvero\"\n")
+               .arg(QStringLiteral(KAMVERO_RELEASE_DATUM), QStringLiteral(KAMVERO_VERSION))
+        // Deutscher Text: keine Silbentrennung nach englischen Mustern, linksbündig.
+        << QStringLiteral(".nh\n.ad l\n")
+        << QStringLiteral(".SH NAME\nkamvero\\-cli \\- Kamvero auf der Kommandozeile\n"
+                          ".SH ÜBERSICHT\n.B kamvero\\-cli\n.I BEFEHL\n.RI [ ARGUMENTE ]\n.br\n"
+                          ".B kamvero\\-cli\n.I BEFEHL\n.B \\-\\-help\n.br\n.B kamvero\\-cli \\-\\-help\n"
+                          ".SH BESCHREIBUNG\n")
+        << roff(einleitung) << QStringLiteral("\n.SH BEFEHLE\n");
+    for (const auto &[name, eintrag] : register_()) {
+        out << QStringLiteral(".TP\n.B ") << roff(eintrag.aufruf) << u'\n';
+        const Hilfetext *h = hilfetext(name);
+        if (!h)
+            continue;
+        const QStringList absaetze = h->beschreibung.split(QStringLiteral("\n\n"));
+        for (qsizetype i = 0; i < absaetze.size(); ++i)
+            out << (i > 0 ? QStringLiteral(".IP\n") : QString()) << roff(absaetze[i]) << u'\n';
+        if (h->argumente.empty())
+            continue;
+        out << QStringLiteral(".RS\n");
+        for (const auto &[arg, erklaerung] : h->argumente)
+            out << QStringLiteral(".TP\n.B ") << roff(arg) << u'\n' << roff(erklaerung) << u'\n';
+        out << QStringLiteral(".RE\n");
+    }
+    out << QStringLiteral(".SH RÜCKGABEWERT\n") << roff(rueckgabe) << u'\n'
+        << QStringLiteral(".SH DATEIEN\n"
+                          ".TP\n.I ~/.config/Velmora/Konfig.ini\n"
+                          "Die Einstellungen, beim ersten Aufruf mit den Vorgaben angelegt.\n"
+                          ".TP\n.I ~/Documents/Velmora/Datenbank/Velmora.fdb\n"
+                          "Die lokale Datenbank (der Dokumentenordner folgt den XDG-Benutzerordnern).\n"
+                          ".TP\n.I /usr/share/kamvero/\n"
+                          "Mitgelieferte Daten: Konfig/ mit den Nachschlagetabellen und dem Regelwerk, Report/, "
+                          "DBUpdates/ und DB.sql. Liegt Konfig/ neben dem Programm, gilt dieser Ordner "
+                          "(tragbare Aufstellung).\n");
+    out.flush();
+    return s;
+}
+
+std::optional<int> hilfeAusfuehren(const QStringList &argumente, Ausgabe &aus)
+{
+    const QString &erstes = argumente.first();
+    if (erstes == u"--help" || erstes == u"-h" || erstes == u"hilfe") {
+        allgemeineHilfe(aus.out);
+        return 0;
+    }
+    if (erstes == u"--man") {
+        const QByteArray text = handbuchseite().toUtf8();
+        if (argumente.size() < 2) {
+            aus.out.flush();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            return 0;
+        }
+        QFile f(argumente[1]);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush()) {
+            aus.err << QStringLiteral("Handbuchseite nicht geschrieben: ") << argumente[1] << QStringLiteral(": ")
+                    << f.errorString() << u'\n';
+            return 1;
+        }
+        return 0;
+    }
+    const auto it = register_().find(erstes);
+    if (it != register_().end() && argumente.mid(1).contains(QStringLiteral("--help"))) {
+        befehlsHilfe(aus.out, it->first, it->second);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace Cli

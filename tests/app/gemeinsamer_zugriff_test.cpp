@@ -1,0 +1,63 @@
+// Mehrere Prozesse auf derselben eingebetteten Datenbank, und Qts eigene Texte auf Deutsch.
+#include "app/programm.h"
+#include "app/qtuebersetzung.h"
+#include "cli/cli_hilfe.h"
+#include "farm/betrieb.h"
+#include "storage/datenmodul.h"
+#include "storage/dbtesthilfe.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+using namespace Testhilfe;
+
+namespace {
+
+class GemeinsamerZugriff : public TDatenbankUmgebung
+{
+};
+
+} // namespace
+
+TEST_F(GemeinsamerZugriff, KommandozeileNebenDemLaufendenProgramm)
+{
+    // Das Programm hält die Datenbank offen, wie ein laufendes Hauptfenster.
+    TProgramm programm;
+    programm.Starten();
+    TBetrieb b;
+    b.BetNR = 4711;
+    b.WJVon = 20240101;
+    b.BetName = QStringLiteral("Hof im Programm");
+    b.BetriebAnlegen(*programm.DM());
+    const QString home = Pfad(QStringLiteral("home"));
+
+    // Ein zweiter Prozess liest und schreibt dieselbe Datei, während das Programm sie offen hat ...
+    const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home);
+    ASSERT_EQ(liste.rc, 0) << liste.err.toStdString();
+    EXPECT_TRUE(liste.out.contains(QStringLiteral("Hof im Programm"))) << liste.out.toStdString();
+    const CliErgebnis anlegen = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("4712"),
+                                           QStringLiteral("20240101"), QStringLiteral("Hof der Kommandozeile")},
+                                          home);
+    ASSERT_EQ(anlegen.rc, 0) << anlegen.err.toStdString();
+
+    // ... und das Programm sieht dessen Änderung und schreibt weiter.
+    EXPECT_TRUE(programm.DM()->BetriebsJahrVorhanden(4712, 20240101));
+    b.BetName = QStringLiteral("Umbenannt");
+    b.BetriebStammdatenSpeichern(*programm.DM());
+    const CliErgebnis danach = starteCli({QStringLiteral("betriebe")}, home);
+    ASSERT_EQ(danach.rc, 0) << danach.err.toStdString();
+    EXPECT_TRUE(danach.out.contains(QStringLiteral("Umbenannt"))) << danach.out.toStdString();
+}
+
+TEST(QtUebersetzung, StandardtexteAufDeutsch)
+{
+    QTranslator *uebersetzung = TQtUebersetzung::Laden(*QCoreApplication::instance());
+    ASSERT_NE(uebersetzung, nullptr) << "qtbase_de.qm fehlt in " << TQtUebersetzung::Ordner().toStdString()
+                                     << " (Paket qt6-translations-l10n)";
+    // Knöpfe der Standarddialoge und das Kontextmenü der Eingabefelder.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Kopieren"));
+    QCoreApplication::removeTranslator(uebersetzung);
+    delete uebersetzung;
+}

@@ -1,0 +1,109 @@
+// Erster Start der Kommandozeile unter widrigen Umständen: Abbruch während des Anlegens, unbrauchbare
+// Datenbankdatei, Namen mit Steuerzeichen.
+#include "cli_hilfe.h"
+
+#include "qt_gtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString datenbank(const QString &home)
+{
+    return home + QStringLiteral("/Documents/Velmora/Datenbank/Velmora.fdb");
+}
+
+// SIGKILL zu verschiedenen Zeitpunkten des ersten Starts auf einem frischen Ordner: danach startet
+// die Kommandozeile normal, und es bleibt keine halbe Datei zurück.
+TEST(CliStart, AbbruchBeimErstenStartHinterlaesstKeineHalbeDatenbank)
+{
+    for (int ms : {20, 80, 200, 400, 700, 1000, 1500, 2500}) {
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"), {QStringLiteral("betriebe")});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(ms);
+        p.kill();
+        p.waitForFinished();
+        const CliErgebnis r = starteCli({QStringLiteral("betriebe")}, home.path());
+        EXPECT_EQ(r.rc, 0) << ms << " ms: " << r.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(datenbank(home.path()))) << ms;
+        const QStringList reste = QDir(QFileInfo(datenbank(home.path())).path()).entryList({QStringLiteral("*.neu")}, QDir::Files);
+        EXPECT_TRUE(reste.isEmpty()) << ms << " ms: " << reste.join(u' ').toStdString();
+    }
+}
+
+// Eine unbrauchbare Datei: deutsche Meldung, Rückgabe 1, die Datei bleibt; nur mit der Option wird sie
+// umbenannt und neu angelegt.
+TEST(CliStart, UnbrauchbareDatenbankNurMitOptionBeiseitelegen)
+{
+    QTemporaryDir home;
+    const QString datei = datenbank(home.path());
+    QDir().mkpath(QFileInfo(datei).path());
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(30000, 'x'));
+    }
+    const CliErgebnis r = starteCli({QStringLiteral("betriebe")}, home.path());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ist keine brauchbare Kamvero-Datenbank"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--unbrauchbare-beiseitelegen"))) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(datei).size(), 30000);
+
+    const CliErgebnis n = starteCli({QStringLiteral("--unbrauchbare-beiseitelegen"), QStringLiteral("betriebe")}, home.path());
+    EXPECT_EQ(n.rc, 0) << n.err.toStdString();
+    const QStringList beiseite = QDir(QFileInfo(datei).path()).entryList({QStringLiteral("Velmora.fdb.unbrauchbar-*")}, QDir::Files);
+    ASSERT_EQ(beiseite.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(datei).path() + u'/' + beiseite.first()).size(), 30000);
+    EXPECT_GT(QFileInfo(datei).size(), 30000);
+}
+
+// Namen, die wie Optionen von Qt aussehen oder Steuerzeichen enthalten, kommen unverändert in die
+// Datenbank; betriebe zeigt Steuerzeichen sichtbar. Ein Folgejahr nach dem Jahr 9999 gibt es nicht.
+TEST(CliStart, NamenUndGrenzjahr)
+{
+    QTemporaryDir home;
+    struct Fall
+    {
+        const char *nummer;
+        const char *wjVon;
+        QString name;
+        QString ausgabe;
+    };
+    const Fall faelle[] = {
+        {"1", "20250101", QStringLiteral("-platform xyz"), QStringLiteral("-platform xyz")},
+        {"2", "20250101", QStringLiteral("-reverse"), QStringLiteral("-reverse")},
+        {"3", "20250101", QStringLiteral("A\tB\x1b[31mC\\D\u202e"), QStringLiteral("A\\tB\\x1b[31mC\\\\D\\u202e")},
+        {"4", "99991231", QStringLiteral("Ende"), QStringLiteral("Ende")},
+    };
+    for (const Fall &f : faelle) {
+        const CliErgebnis r = starteCli({QStringLiteral("betrieb-anlegen"), QString::fromLatin1(f.nummer),
+                                         QString::fromLatin1(f.wjVon), f.name}, home.path());
+        ASSERT_EQ(r.rc, 0) << f.nummer << ": " << r.err.toStdString();
+    }
+    const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home.path());
+    ASSERT_EQ(liste.rc, 0) << liste.err.toStdString();
+    const QStringList zeilen = liste.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 4) << liste.out.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(zeilen[i].section(u'\t', 2), faelle[i].ausgabe) << zeilen[i].toStdString();
+
+    const CliErgebnis folge = starteCli({QStringLiteral("folgejahr"), QStringLiteral("4"), QStringLiteral("99991231")}, home.path());
+    EXPECT_EQ(folge.rc, 1);
+    EXPECT_TRUE(folge.err.contains(QStringLiteral("nach dem Jahr 9999"))) << folge.err.toStdString();
+    const CliErgebnis danach = starteCli({QStringLiteral("betriebe")}, home.path());
+    EXPECT_EQ(danach.out, liste.out);
+}
+
+} // namespace
