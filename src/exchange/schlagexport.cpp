@@ -91,6 +91,95 @@ const std::vector<TExportBlock> &bloecke()
     return b;
 }
 
+// Die Blöcke der erweiterten Zeilen: Schlüsselwort in der ersten Zelle, dann die Werte.
+struct TErweiterterBlock
+{
+    const char16_t *Schluesselwort;
+    const char16_t *Tabelle;
+    std::vector<TExportSpalte> Spalten;
+};
+
+const std::vector<TExportSpalte> orgDungSpalten{{u"Dünger ID", u"DUNG_ID"},
+                                                {u"Gabe Nr.", u"GABE_NR"},
+                                                {u"Monat", u"MONAT"},
+                                                {u"Menge t/cbm / ha", u"MENGE"},
+                                                {u"Herbstdüngung 0=nein 1=ja", u"HERBSTDUENGUNG"},
+                                                {u"ohne Beerntung 0=nein 1=ja", u"OHNE_BEERNTUNG"}};
+const std::vector<TExportSpalte> minDungSpalten{{u"Bezeichnung", u"BEZEICHNUNG"},
+                                                {u"Gabe Nr.", u"GABE_NR"},
+                                                {u"Monat", u"MONAT"},
+                                                {u"Menge t/cbm / ha", u"MENGE"},
+                                                {u"Inhalt N", u"N"},
+                                                {u"Inhalt P2O5", u"P2O5"},
+                                                {u"Inhalt K2O", u"K2O"},
+                                                {u"Inhalt MgO", u"MGO"},
+                                                {u"Inhalt CaO", u"CAO"},
+                                                {u"Inhalt S", u"S"},
+                                                {u"NH4N", u"NH4N"}};
+
+std::vector<TExportSpalte> mitDatum(std::vector<TExportSpalte> spalten)
+{
+    spalten.push_back({u"Ausbringdatum JJJJMMDD", u"AUSGEBRACHT_AM"});
+    return spalten;
+}
+
+const TErweiterterBlock &kulturBlock()
+{
+    static const TErweiterterBlock b{
+        u"Kultur",
+        u"FRUCHTFOLGE",
+        {{u"FruchtNr", u"FRUCHTNR"},
+         {u"Bezeichnung", u"FRUCHTNAME"},
+         {u"Entemenge dt/ha", u"ERNTEMENGE"},
+         {u"Ernteverfrühung 0=nein 1=ja", u"ERNTEVERFRUEHUNG"},
+         {u"N_Min", u"N_MIN"},
+         {u"Ernterest Verbleib auf Feld 0=nein 1=ja", u"ERNTEREST_VERBLEIB_FELD"},
+         {u"Nachlieferung N (Ernterest)", u"LIEFERUNG_N"},
+         {u"Nachlieferung P2O5 (Ernterest)", u"ERNTEREST_P2O5"},
+         {u"Nachlieferung K2O (Ernterest)", u"ERNTEREST_K2O"},
+         {u"Nachlieferung MgO (Ernterest)", u"ERNTEREST_MGO"},
+         {u"N aus Herbstdüngung", u"N_HERBST"},
+         {u"N Zu-/Abschlag §3 (3)", u"ZU_ABSCHLAG_P3"},
+         {u"N korr Kulisse -100000 falls noch nicht erfolgt", u"N_KORR_KULISSE"},
+         {u"Index Abschlag Zwischenfrucht", u"IND_ABSCHLAG_N_ZWISCHENFRUCHT"},
+         {u"Rohprotein Grünland", u"RP_GRUENLAND"},
+         {u"Bedarf S", u"BEDARF_S"},
+         {u"Sorte", u"SORTE"},
+         {u"Anbau nach 1. Juni 0=nein 1=ja", u"ANBAU_AB_JUNI"},
+         {u"Leguminosenanteil %", u"ANTEIL_LEGUMINOSE"},
+         {u"Herbstdüngung 0=nein 1=ja", u"HERBST_DUENGUNG"},
+         {u"Aussaatdatum JJJJMMDD", u"AUSSAATDATUM"},
+         {u"Aussatstärke", u"AUSSAATSTAERKE"},
+         {u"Bemerkung Aussaat", u"SAATBEMERKUNG"},
+         {u"Gemüse: NMin Probe mind. 4 Wochen nach Einarbeitung 0=nein 1=ja", u"GEMUESE_EINARBEITUNG"},
+         {u"Gew. Schutz langj. org. Düngung", u"GEW_SCHUTZ_N_ORG_DUNG"},
+         {u"Gew. Schutz N-Anpassung Veg.", u"GEW_SCHUTZ_N_VEGETATION"},
+         {u"Erhöhte WiDung Anrechnung", u"GEW_SCHUTZ_N_WIRT_DUNG"}}};
+    return b;
+}
+
+const TErweiterterBlock &duengerBlock()
+{
+    static const TErweiterterBlock b{u"OrgDungVerfuegbar",
+                                     u"ORG_DUNG",
+                                     {{u"Dünger ID", u"ID"},
+                                      {u"Bezeichnung", u"BEZEICHNUNG"},
+                                      {u"Menge t/cbm / ha", u"MENGE"},
+                                      {u"Inhalt N", u"N"},
+                                      {u"Inhalt P2O5", u"P2O5"},
+                                      {u"Inhalt K2O", u"K2O"},
+                                      {u"Inhalt MgO", u"MGO"},
+                                      {u"Inhalt CaO", u"CAO"},
+                                      {u"Inhalt S", u"S"},
+                                      {u"NH4N", u"NH4N"},
+                                      {u"Trockengehalt", u"TS"},
+                                      {u"mind. Wirksamkeit Acker", u"WIRKSAMKEIT_ACKER"},
+                                      {u"mind. Wirksamkeit Grünland", u"WIRKSAMKEIT_GRUENLAND"},
+                                      {u"Dungart", u"DUNG_ART"},
+                                      {u"Bezeichnung ORVA", u"ORVA_BEZEICHNUNG"}}};
+    return b;
+}
+
 // Wert nach Spaltentyp: ganze Zahlen dezimal, Fließkomma mit vier Nachkommastellen und Dezimalkomma,
 // Text wie er ist. Ohne Datensatz bleiben die Zellen leer.
 QString wert(const TWertListe *d, const QString &feld, const TFDFieldDefList &felder)
@@ -140,6 +229,41 @@ const TWertListe *zumSchlag(const Liste &liste, int schlagID)
     return nullptr;
 }
 
+QString zellenText(const std::vector<TExportSpalte> &spalten, const TWertListe *d, const QString &tabelle)
+{
+    const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(tabelle);
+    QStringList zellen;
+    for (const TExportSpalte &sp : spalten)
+        zellen.append(Schlagexport::Zelle(wert(d, QString::fromUtf16(sp.Feld), felder)));
+    return zellen.join(u';');
+}
+
+// "Datenart" mit den Überschriften, dann je Datensatz das Schlüsselwort mit den Werten.
+template <typename Datensaetze>
+void blockSchreiben(QStringList &zeilen, const TErweiterterBlock &block, const Datensaetze &datensaetze)
+{
+    if (datensaetze.empty())
+        return;
+    QStringList kopf{QStringLiteral("Datenart")};
+    for (const TExportSpalte &sp : block.Spalten)
+        kopf.append(Schlagexport::Zelle(QString::fromUtf16(sp.Ueberschrift)));
+    zeilen.append(kopf.join(u';'));
+    const QString tabelle = QString::fromUtf16(block.Tabelle);
+    for (const TWertListe *d : datensaetze)
+        zeilen.append(Schlagexport::Zelle(QString::fromUtf16(block.Schluesselwort)) + u';'
+                      + zellenText(block.Spalten, d, tabelle));
+}
+
+template <typename Liste>
+std::vector<const TWertListe *> zurKultur(const Liste &liste, const TFrucht &kultur)
+{
+    std::vector<const TWertListe *> r;
+    for (const auto *z : liste)
+        if (z->Schlag_ID() == kultur.Schlag_ID() && z->Frucht_ID() == kultur.Frucht_ID())
+            r.push_back(z);
+    return r;
+}
+
 } // namespace
 
 namespace Schlagexport {
@@ -161,7 +285,7 @@ QString Zelle(const QString &wert)
     return u'"' + w.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege)
+QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege, bool erweitert)
 {
     QStringList zeilen;
     QStringList kopf;
@@ -179,6 +303,28 @@ QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &
                 zellen.append(Zelle(wert(quellen[b], QString::fromUtf16(sp.Feld), felder)));
         }
         zeilen.append(zellen.join(u';'));
+        if (!erweitert)
+            continue;
+        // Die Kulturen des Schlags mit ihrer geplanten und dokumentierten Düngung.
+        for (const TFrucht *k : betrieb.Fruechte) {
+            if (k->Schlag_ID() != s->ID())
+                continue;
+            blockSchreiben(zeilen, kulturBlock(), std::vector<const TWertListe *>{k});
+            blockSchreiben(zeilen, {u"org. Dung Plan", u"ORG_DUNG_ZUTEILUNG", orgDungSpalten},
+                           zurKultur(betrieb.OrgDungZuteilung, *k));
+            blockSchreiben(zeilen, {u"org. Dung Doku", u"DOKU_ORG_DUNG_ZUTEILUNG", mitDatum(orgDungSpalten)},
+                           zurKultur(betrieb.DokuOrgDungZuteilung, *k));
+            blockSchreiben(zeilen, {u"min. Dung Plan", u"MINERAL_DUNG_ZUTEILUNG", minDungSpalten},
+                           zurKultur(betrieb.MinDungZuteilung, *k));
+            blockSchreiben(zeilen, {u"min. Dung Doku", u"DOKU_MINERAL_DUNG_ZUTEILUNG", mitDatum(minDungSpalten)},
+                           zurKultur(betrieb.DokuMinDungZuteilung, *k));
+        }
+    }
+    if (erweitert) {
+        std::vector<const TWertListe *> duenger;
+        for (const TWirtschaftsDung *d : betrieb.OrgDungVerfuegbar)
+            duenger.push_back(d);
+        blockSchreiben(zeilen, duengerBlock(), duenger);
     }
     return zeilen;
 }

@@ -18,13 +18,17 @@ public:
 };
 
 // Export der angezeigten Schläge als ";"-getrennte Textdatei im Format des Schlagimports: je Schlag eine
-// Zeile mit Schlag-, Bodenproben-, Vorfrucht- und Vorjahresdüngerwerten.
+// Zeile mit Schlag-, Bodenproben-, Vorfrucht- und Vorjahresdüngerwerten (Standard), erweitert mit Kulturen,
+// Düngung und verfügbaren Wirtschaftsdüngern.
 namespace Schlagexport {
 
 // Die Kopfzeile: die Überschriften der vier Blöcke (12, 19, 4 und 20 Zellen).
 QStringList Ueberschriften();
 // Kopfzeile und je Schlag eine Zeile; die Schläge brauchen ihren Identifier (GenSchlagIdentifier).
-QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege);
+// Erweitert folgen jedem Schlag seine Kulturen mit geplanter und dokumentierter organischer und
+// mineralischer Düngung (je Art eine Zeile "Datenart" mit den Überschriften davor), am Ende die
+// verfügbaren Wirtschaftsdünger.
+QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege, bool erweitert = false);
 // Eine Zelle: mit ";" oder '"' in Anführungszeichen, innere Anführungszeichen verdoppelt.
 QString Zelle(const QString &wert);
 // Dateiname des Vorschlags: "Schlagexport_<Betriebsnummer>-<WJVON>.csv".

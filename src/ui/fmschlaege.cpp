@@ -368,7 +368,8 @@ bool TFmSchlaege::Exportieren()
     TVelmoraPfade::SetLastExportDir(QFileInfo(pfad).absolutePath());
     const std::vector<TSchlag *> sichtbar = SichtbareSchlaege();
     try {
-        Schlagexport::Schreiben(pfad, Schlagexport::Zeilen(*Arbeitskopie(), {sichtbar.begin(), sichtbar.end()}));
+        Schlagexport::Schreiben(pfad,
+                                Schlagexport::Zeilen(*Arbeitskopie(), {sichtbar.begin(), sichtbar.end()}, art == 1));
     } catch (const std::exception &e) {
         Meldung::Fehler(QString::fromUtf8(e.what()));
         return false;

@@ -94,3 +94,31 @@ TEST(Schlagexport, SchreibenInWindows1252OhneHalbeDatei)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("S\xFC" "dacker;12,5 \x80\r\n"));
 }
+
+TEST(Schlagexport, ErweitertMitKulturenDuengungUndDuengern)
+{
+    auto b = Beispielbetrieb();
+    gabe(*b, b->DokuOrgDungZuteilung, Sued, 2, 1, 12, 20240915);
+    b->Schlaege.GenSchlagIdentifier();
+    const TSchlag *sued = b->Schlaege.FindeSchlag(Sued);
+    const QStringList zeilen = Schlagexport::Zeilen(*b, {sued}, true);
+    QStringList arten;
+    for (const QString &z : zeilen.mid(2))
+        arten.append(zellen(z).first());
+    // Weizen mit DAP, dann Senf mit Herbstgülle geplant und dokumentiert, am Ende die Gülle.
+    EXPECT_EQ(arten, (QStringList{QStringLiteral("Datenart"), QStringLiteral("Kultur"), QStringLiteral("Datenart"),
+                                  QStringLiteral("min. Dung Plan"), QStringLiteral("Datenart"), QStringLiteral("Kultur"),
+                                  QStringLiteral("Datenart"), QStringLiteral("org. Dung Plan"), QStringLiteral("Datenart"),
+                                  QStringLiteral("org. Dung Doku"), QStringLiteral("Datenart"),
+                                  QStringLiteral("OrgDungVerfuegbar")}));
+    const QStringList kultur = zellen(zeilen[3]);
+    EXPECT_EQ(kultur.size(), 1 + 27);
+    EXPECT_EQ(kultur[2], QStringLiteral("Winterweizen"));
+    EXPECT_EQ(zellen(zeilen[2])[1], QStringLiteral("FruchtNr"));
+    const QStringList doku = zellen(zeilen[11]);
+    ASSERT_EQ(doku.size(), 1 + 7);
+    EXPECT_EQ(doku[4], QStringLiteral("12,0000"));
+    EXPECT_EQ(doku[7], QStringLiteral("20240915"));
+    EXPECT_EQ(zellen(zeilen.last())[2], QStringLiteral("Rindergülle 8 % TS"));
+    EXPECT_EQ(Schlagexport::Zeilen(*b, {sued}, false).size(), 2) << "Standard: nur die Schlagzeile";
+}

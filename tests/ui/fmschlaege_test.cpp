@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,4 +333,26 @@ TEST_F(Schlagformular, GanzzahligeFelderBleibenGanzzahlig)
     ASSERT_TRUE(d.Uebernehmen());
     EXPECT_EQ(wiese->BetriebsTeil(), 3);
     EXPECT_EQ(wiese->GetValue(QStringLiteral("BETRIEBSTEIL")), QStringLiteral("3"));
+}
+
+TEST_F(Schlagformular, ExportSpeichertUndSchreibtDieGezeigtenSchlaege)
+{
+    auto *f = oeffnen();
+    f->Inaktive()->setChecked(false);
+    dienst.auswahlAntworten = {0};
+    dienst.speicherDatei = Pfad(QStringLiteral("export.csv"));
+    ASSERT_TRUE(f->Exportieren());
+    ASSERT_EQ(dienst.dateiDialoge.size(), 1u);
+    EXPECT_EQ(dienst.dateiDialoge[0][0], QStringLiteral("Schläge speichern"));
+    EXPECT_TRUE(dienst.dateiDialoge[0][1].endsWith(QStringLiteral("Schlagexport_000000004711-20240701.csv")));
+    // Die Identifier sind gesetzt und gespeichert, bevor die Datei entsteht.
+    auto geladen = TBetrieb::BetriebLaden(*dm, 4711, 20240701);
+    ASSERT_NE(geladen, nullptr);
+    EXPECT_FALSE(geladen->Schlaege.FindeSchlag(Nord)->SchlagIdentifier().isEmpty());
+    QFile datei(dienst.speicherDatei);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = datei.readAll().split('\n');
+    EXPECT_EQ(zeilen.size(), 1 + 3 + 1) << "Kopf, drei aktive Schläge, Zeilenende";
+    EXPECT_TRUE(zeilen[0].startsWith("SchlagIdent;FLIK;"));
+    f->Schliessen(MSG_KEINE);
 }
