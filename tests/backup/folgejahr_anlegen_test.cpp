@@ -206,3 +206,15 @@ TEST_F(FolgejahrAnlegen, FehlerMittenImSpeichernHinterlaesstNichts)
     EXPECT_THROW(anlegen([](const QString &) { return true; }), TDatenbankFehler);
     EXPECT_EQ(abbild(*dm, NeuesJahr), folgeVorher);
 }
+
+// Ein Düngejahr ab 01.07.9999 hätte sein Folgejahr im Jahr 10000: abgelehnt, nichts geschrieben.
+TEST_F(FolgejahrAnlegen, KeinFolgejahrNachDemJahr9999)
+{
+    auto b = Beispieljahr();
+    b->WJVon = 99990701;
+    speichern(*b);
+    const TFolgejahrAnlegen::TErgebnis e = TFolgejahrAnlegen::Ausfuehren(*dm, BetNr, 99990701, nullptr);
+    EXPECT_FALSE(e.Angelegt);
+    EXPECT_TRUE(e.Meldung.contains(TFolgejahrAnlegen::FolgejahrNachJahr9999())) << e.Meldung.toStdString();
+    EXPECT_FALSE(dm->BetriebsJahrVorhanden(BetNr, 100000701));
+}

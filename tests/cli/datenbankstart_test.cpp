@@ -70,7 +70,7 @@ TEST(CliStart, UnbrauchbareDatenbankNurMitOptionBeiseitelegen)
 }
 
 // Namen, die wie Optionen von Qt aussehen oder Steuerzeichen enthalten, kommen unverändert in die
-// Datenbank; betriebe zeigt Steuerzeichen sichtbar. Ein Folgejahr nach dem Jahr 9999 gibt es nicht.
+// Datenbank; betriebe zeigt Steuerzeichen sichtbar. Ein Düngejahr im Jahr 9999 wird nicht angelegt.
 TEST(CliStart, NamenUndGrenzjahr)
 {
     QTemporaryDir home;
@@ -85,7 +85,7 @@ TEST(CliStart, NamenUndGrenzjahr)
         {"1", "20250101", QStringLiteral("-platform xyz"), QStringLiteral("-platform xyz")},
         {"2", "20250101", QStringLiteral("-reverse"), QStringLiteral("-reverse")},
         {"3", "20250101", QStringLiteral("A\tB\x1b[31mC\\D\u202e"), QStringLiteral("A\\tB\\x1b[31mC\\\\D\\u202e")},
-        {"4", "99991231", QStringLiteral("Ende"), QStringLiteral("Ende")},
+        {"4", "20250101", QStringLiteral("Ende"), QStringLiteral("Ende")},
     };
     for (const Fall &f : faelle) {
         const CliErgebnis r = starteCli({QStringLiteral("betrieb-anlegen"), QString::fromLatin1(f.nummer),
@@ -99,9 +99,10 @@ TEST(CliStart, NamenUndGrenzjahr)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(zeilen[i].section(u'\t', 2), faelle[i].ausgabe) << zeilen[i].toStdString();
 
-    const CliErgebnis folge = starteCli({QStringLiteral("folgejahr"), QStringLiteral("4"), QStringLiteral("99991231")}, home.path());
-    EXPECT_EQ(folge.rc, 1);
-    EXPECT_TRUE(folge.err.contains(QStringLiteral("nach dem Jahr 9999"))) << folge.err.toStdString();
+    // Ein Düngejahr im Jahr 9999 nimmt schon betrieb-anlegen nicht an (erlaubte Jahre wie im Dialog).
+    const CliErgebnis spaet = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("5"), QStringLiteral("99990701"),
+                                         QStringLiteral("Spät")}, home.path());
+    EXPECT_EQ(spaet.rc, 1);
     const CliErgebnis danach = starteCli({QStringLiteral("betriebe")}, home.path());
     EXPECT_EQ(danach.out, liste.out);
 }
