@@ -22,6 +22,14 @@ QString TProgrammVersion::Text() const
     return t;
 }
 
+QString TProgrammVersion::VierstelligerText(int bau) const
+{
+    QString t = QString::number(Major) + u'.' + QString::number(Minor) + u'.' + QString::number(Release);
+    if (bau != 0)
+        t += u'.' + QString::number(bau);
+    return t;
+}
+
 QString TProgrammVersion::Normalisiert(const QString &version)
 {
     QStringList teile = version.split(u'.');

@@ -14,6 +14,8 @@ struct TProgrammVersion
 
     // "3.2.1"; eine Release-Nummer 0 entfällt: "3.2".
     QString Text() const;
+    // Anzeige mit bis zu vier Stellen (Haupt.Neben.Release.Bau); nur eine vierte Stelle 0 entfällt: "0.1.0".
+    QString VierstelligerText(int bau = 0) const;
 
     // Vergleichsform einer Versionsangabe: ab zwei Punkten entfällt die letzte Nummer (nur Haupt- und
     // Nebennummer zählen), danach wird bei mindestens einem Punkt jede Nummer auf vier Stellen mit

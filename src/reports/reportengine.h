@@ -50,6 +50,8 @@ public:
     };
 
     TReportEngine();
+    // Name und Version der Engine für die Programminformation (sie wird mit dem Programm gebaut).
+    static QString EngineName() { return QStringLiteral("Kamvero-Berichtsengine"); }
     ~TReportEngine();
     TReportEngine(const TReportEngine &) = delete;
     TReportEngine &operator=(const TReportEngine &) = delete;

@@ -18,6 +18,8 @@
 #include "ui/arbeitsformular.h"
 #include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
+#include "ui/fmnotiz.h"
+#include "ui/fmueber.h"
 #include "ui/formularfabrik.h"
 #include "ui/menuebaum.h"
 #include "ui/meldung.h"
@@ -274,7 +276,13 @@ void TFmMain::menueAnlegen()
     datei->addSeparator();
     connect(aktion(datei, QStringLiteral("B&eenden"), true), &QAction::triggered, this, &TFmMain::MiBeendenClick);
 
-    menuBar()->addAction(aktion(nullptr, QStringLiteral("&Notiz"), false, true));
+    QAction *notiz = aktion(nullptr, QStringLiteral("&Notiz"), true, true);
+    connect(notiz, &QAction::triggered, this, [this] {
+        const TBaumKnoten *k = m_baum->AusgewaehlterKnoten();
+        if (AktBetrieb() && DM())
+            Tf_Notizen::NotizBearbeiten(*DM(), *AktBetrieb(), k ? k->Eintrag().Bezeichnung : QString(), this);
+    });
+    menuBar()->addAction(notiz);
 
     // Verborgene Einträge: nicht in der Menüleiste, ihre Tastenkürzel wirken trotzdem.
     QAction *tools = aktion(nullptr, QStringLiteral("Tools"), false);
@@ -328,7 +336,8 @@ void TFmMain::menueAnlegen()
     pdf(QStringLiteral("&Tessaro Daten 170 kg N Grenze für ORVA"), dokument(QStringLiteral("Tessaro Daten 170 kg N Grenze für ORVA")));
     hilfe->addSeparator();
     pdf(QStringLiteral("&Was ist neu?"), dokument(QStringLiteral("Was ist neu?")));
-    aktion(hilfe, QStringLiteral("&über..."), false);
+    connect(aktion(hilfe, QStringLiteral("&über..."), true), &QAction::triggered, this,
+            [this] { TfInfoAndSplash::showProgInfo(TfInfoAndSplash::InfoText(QStringLiteral("Kamvero")), this); });
 }
 
 const QList<std::pair<QString, QString>> &TFmMain::HilfeMenueDokumente()
