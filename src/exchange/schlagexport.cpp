@@ -5,10 +5,10 @@
 #include "farm/betrieb.h"
 #include "storage/tabellendefinitionen.h"
 
+#include "core/formatfehler.h"
 #include "core/textdatei.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -195,31 +195,6 @@ QString wert(const TWertListe *d, const QString &feld, const TFDFieldDefList &fe
     return d->GetValue(feld);
 }
 
-// Ein Zeichen in Windows-1252; false, wenn es dort keins gibt.
-bool alsWindows1252(QChar c, char &byte)
-{
-    static const QHash<char16_t, char> hoch = [] {
-        QHash<char16_t, char> h;
-        QByteArray bytes;
-        for (int b = 0x80; b < 0xA0; ++b)
-            bytes.append(char(b));
-        const QString zeichen = Textdatei::windows1252(bytes);
-        for (int i = 0; i < zeichen.size(); ++i)
-            h.insert(zeichen[i].unicode(), char(0x80 + i));
-        return h;
-    }();
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        byte = char(u);
-        return true;
-    }
-    const auto it = hoch.constFind(u);
-    if (it == hoch.constEnd())
-        return false;
-    byte = *it;
-    return true;
-}
-
 template <typename Liste>
 const TWertListe *zumSchlag(const Liste &liste, int schlagID)
 {
@@ -359,24 +334,20 @@ QStringList NichtEindeutig(const TSchlagListe &schlaege)
 
 void Schreiben(const QString &pfad, const QStringList &zeilen)
 {
-    QByteArray daten;
-    for (int i = 0; i < zeilen.size(); ++i) {
-        for (const QChar c : zeilen[i]) {
-            char byte = 0;
-            if (!alsWindows1252(c, byte))
-                throw TSchlagExportFehler(QStringLiteral("%1: Zeile %2 enthält das Zeichen \u201e%3\u201c, das in "
-                                                         "Windows-1252 nicht darstellbar ist; nichts wurde geschrieben.")
-                                              .arg(pfad)
-                                              .arg(i + 1)
-                                              .arg(c)
-                                              .toStdString());
-            daten.append(byte);
-        }
-        daten.append("\r\n");
+    QString text;
+    for (const QString &z : zeilen)
+        text += z + QStringLiteral("\r\n");
+    try {
+        Textdatei::schreibe(pfad, text, Textdatei::Ziel::Ansi);
+    } catch (const TFormatFehler &e) {
+        if (e.Zeile() == 0)
+            throw TSchlagExportFehler(e.Text().toStdString());
+        throw TSchlagExportFehler(QStringLiteral("%1: Zeile %2: %3 Nichts wurde geschrieben.")
+                                      .arg(pfad)
+                                      .arg(e.Zeile())
+                                      .arg(e.Text())
+                                      .toStdString());
     }
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(daten) != daten.size() || !datei.commit())
-        throw TSchlagExportFehler(QStringLiteral("Konnte nicht speichern, Datei bereits geöffnet?").toStdString());
 }
 
 } // namespace Schlagexport
