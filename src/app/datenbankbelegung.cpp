@@ -4,7 +4,46 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+
+#include <csignal>
+#include <cstdlib>
 #include <unistd.h>
+
+namespace {
+
+QString kennung(const QString &datenbankPfad)
+{
+    const QFileInfo info(datenbankPfad);
+    const QString pfad = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    return QString::fromLatin1(QCryptographicHash::hash(pfad.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+}
+
+// Der Vermerk liegt im Ordner des Benutzers für die eingebettete Engine.
+QString vermerkDatei(const QString &datenbankPfad)
+{
+    return QDir::tempPath() + QStringLiteral("/kamvero-firebird-") + QString::number(getuid()) + QStringLiteral("/belegt-")
+        + kennung(datenbankPfad);
+}
+
+QString &eigenerVermerk()
+{
+    static QString datei;
+    return datei;
+}
+
+void vermerkEntfernen()
+{
+    QFile f(eigenerVermerk());
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const bool eigener = f.readLine().trimmed() == QByteArray::number(qint64(getpid()));
+    f.close();
+    if (eigener)
+        f.remove();
+}
+
+} // namespace
 
 bool TDatenbankBelegung::IstBelegtFehler(const QString &fehlertext)
 {
@@ -18,10 +57,7 @@ bool TDatenbankBelegung::IstBelegtFehler(const QString &fehlertext)
 
 QString TDatenbankBelegung::KanalName(const QString &datenbankPfad)
 {
-    const QFileInfo info(datenbankPfad);
-    const QString pfad = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-    const QByteArray kennung = QCryptographicHash::hash(pfad.toUtf8(), QCryptographicHash::Md5).toHex().left(16);
-    return QStringLiteral("kamvero-%1-%2").arg(getuid()).arg(QString::fromLatin1(kennung));
+    return QStringLiteral("kamvero-%1-%2").arg(getuid()).arg(kennung(datenbankPfad));
 }
 
 QString TDatenbankBelegung::Meldung(const QString &datenbankPfad, bool fensterGefunden)
@@ -31,8 +67,46 @@ QString TDatenbankBelegung::Meldung(const QString &datenbankPfad, bool fensterGe
         return QStringLiteral("Die Datenbank \"%1\" wird schon von einem laufenden Kamvero-Programm benutzt; "
                               "sein Fenster wurde nach vorn geholt.")
             .arg(datei);
+    const QString von = BenutztVon(datenbankPfad);
+    if (!von.isEmpty())
+        return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Kamvero benutzt (%2). Bitte "
+                              "beenden Sie es oder warten Sie, bis es fertig ist, und versuchen Sie es erneut.")
+            .arg(datei, von);
     return QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Kamvero benutzt (dem Programm "
                           "oder kamvero-cli) oder von einem Datenbankwerkzeug. Bitte beenden Sie es oder warten "
                           "Sie, bis es fertig ist, und versuchen Sie es erneut.")
         .arg(datei);
+}
+
+void TDatenbankBelegung::Eintragen(const QString &datenbankPfad, const QString &art)
+{
+    const QString datei = vermerkDatei(datenbankPfad);
+    if (!QFileInfo(datei).dir().exists())
+        return;
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write(QByteArray::number(qint64(getpid())) + '\n' + art.toUtf8() + '\n');
+    f.close();
+    if (eigenerVermerk().isEmpty())
+        std::atexit(vermerkEntfernen);
+    eigenerVermerk() = datei;
+}
+
+void TDatenbankBelegung::Austragen()
+{
+    vermerkEntfernen();
+}
+
+QString TDatenbankBelegung::BenutztVon(const QString &datenbankPfad)
+{
+    QFile f(vermerkDatei(datenbankPfad));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    bool ok = false;
+    const qint64 pid = f.readLine().trimmed().toLongLong(&ok);
+    const QString art = QString::fromUtf8(f.readLine().trimmed());
+    if (!ok || pid <= 0 || pid == getpid() || art.isEmpty() || ::kill(pid_t(pid), 0) != 0)
+        return {};
+    return QStringLiteral("%1, Prozess %2").arg(art).arg(pid);
 }

@@ -13,6 +13,15 @@ public:
     static bool IstBelegtFehler(const QString &fehlertext);
     // Name des lokalen Kanals je Benutzer und Datenbankdatei.
     static QString KanalName(const QString &datenbankPfad);
-    // Deutsche Meldung; fensterGefunden: ein laufendes Kamvero-Fenster hat geantwortet und ist vorn.
+    // Deutsche Meldung; fensterGefunden: ein laufendes Kamvero-Fenster hat geantwortet und ist vorn. Sonst
+    // nennt sie, wenn bekannt, welcher Kamvero-Prozess die Datei offen hat.
     static QString Meldung(const QString &datenbankPfad, bool fensterGefunden);
+
+    // Vermerkt, dass dieser Prozess (art: "das Programm Kamvero", "kamvero-cli") die lokale Datenbank offen
+    // hat; der Vermerk verschwindet mit dem Prozess. Nur Auskunft für die Meldung, keine Sperre.
+    static void Eintragen(const QString &datenbankPfad, const QString &art);
+    // Nimmt den Vermerk dieses Prozesses zurück, wenn er seine Datenbank schließt.
+    static void Austragen();
+    // Art und Prozessnummer des laufenden Prozesses, der die Datenbank eingetragen hat; sonst leer.
+    static QString BenutztVon(const QString &datenbankPfad);
 };

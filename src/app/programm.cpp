@@ -1,5 +1,7 @@
 #include "app/programm.h"
 
+#include "app/datenbankbelegung.h"
+
 #include "backup/bedarfswerte.h"
 #include "config/pfade.h"
 #include "farm/betrieb.h"
@@ -20,6 +22,8 @@ TProgramm::~TProgramm()
 {
     if (m_gestartet)
         Beenden();
+    if (m_dm)
+        TDatenbankBelegung::Austragen();
 }
 
 QString TProgramm::StartFehlerText(const QString &grund)
@@ -75,6 +79,9 @@ void TProgramm::Starten()
         TDM::Beiseitelegen(e.Datei(), neuerName);
         m_dm = std::make_unique<TDM>(*m_konfig);
     }
+    const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(*m_konfig);
+    if (angaben.Lokal)
+        TDatenbankBelegung::Eintragen(angaben.Datenbank, QStringLiteral("das Programm Kamvero"));
     m_baum = TBaumDatei::Lies(TBaumDatei::StandardDateiName());
     m_dm->BereinigeTabellen();
     // Liefert nullptr statt zu werfen: ein nicht ladbares letztes Betriebsjahr ist kein Startfehler.
@@ -95,6 +102,7 @@ void TProgramm::Starten()
 void TProgramm::Beenden()
 {
     m_dm.reset();
+    TDatenbankBelegung::Austragen();
     m_aktBetrieb.reset();
     m_konfig.reset();
     TVelmoraPfade::SavePfade();

@@ -7,10 +7,11 @@
 
 namespace Cli {
 
-std::unique_ptr<TDM> datenbankOeffnen()
+namespace {
+
+// Öffnet die Datenbank; eine unbrauchbare Datei wird nur mit der Option beiseitegelegt.
+std::unique_ptr<TDM> oeffnen(const TProgIni &ini)
 {
-    const TProgIni ini = TProgIni::Oeffnen();
-    TVelmoraPfade::LoadPfade();
     try {
         return std::make_unique<TDM>(ini);
     } catch (const TDatenbankUnbrauchbar &e) {
@@ -31,6 +32,19 @@ std::unique_ptr<TDM> datenbankOeffnen()
             throw TDatenbankFehler(TDatenbankBelegung::Meldung(angaben.Datenbank, false));
         throw;
     }
+}
+
+} // namespace
+
+std::unique_ptr<TDM> datenbankOeffnen()
+{
+    const TProgIni ini = TProgIni::Oeffnen();
+    TVelmoraPfade::LoadPfade();
+    std::unique_ptr<TDM> dm = oeffnen(ini);
+    const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(ini);
+    if (angaben.Lokal)
+        TDatenbankBelegung::Eintragen(angaben.Datenbank, QStringLiteral("kamvero-cli"));
+    return dm;
 }
 
 int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TBetrieb &)> &f)

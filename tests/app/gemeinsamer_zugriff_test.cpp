@@ -36,7 +36,9 @@ TEST_F(GemeinsamerZugriff, KommandozeileNebenDemLaufendenProgramm)
 
         const CliErgebnis liste = starteCli({QStringLiteral("betriebe")}, home);
         EXPECT_EQ(liste.rc, 1);
-        EXPECT_TRUE(liste.err.contains(QStringLiteral("wird gerade von einem anderen Kamvero benutzt")))
+        // Die Meldung nennt, welcher Prozess die Datei hält.
+        EXPECT_TRUE(liste.err.contains(QStringLiteral("wird gerade von einem anderen Kamvero benutzt (das Programm "
+                                                      "Kamvero, Prozess %1)").arg(QCoreApplication::applicationPid())))
             << liste.err.toStdString();
         const CliErgebnis anlegen = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("4712"),
                                                QStringLiteral("20240101"), QStringLiteral("Hof der Kommandozeile")},
