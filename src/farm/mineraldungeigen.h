@@ -2,6 +2,7 @@
 
 #include "core/mylist.h"
 #include "core/wertliste.h"
+#include "farm/naehrstoffgehalte.h"
 
 #include <vector>
 
@@ -9,7 +10,7 @@ class TMineralDungZuteilung;
 class TMineralDungNachSchlagewerte;
 
 // Ein vom Betrieb angelegter Mineraldünger mit Gehalten in % (Tabelle MINERAL_DUENGER).
-class TMineralDungEigen : public TWertListe
+class TMineralDungEigen : public TNaehrstoffGehalte
 {
 public:
     int ID() const { return GetValueInt(QStringLiteral("LFDNR")); }
@@ -18,20 +19,6 @@ public:
     void SetMineralDungName(const QString &name) { SetValue(QStringLiteral("MINERAL_DUENGER_NAME"), name, u'S'); }
     QString MineralDungKuerzel() const { return GetValue(QStringLiteral("KUERZEL")); }
     void SetMineralDungKuerzel(const QString &k) { SetValue(QStringLiteral("KUERZEL"), k, u'S'); }
-    double Inhalt_N() const { return GetValueExt(QStringLiteral("N")); }
-    void SetInhalt_N(double w) { SetValueFloat(QStringLiteral("N"), w); }
-    double Inhalt_NH4N() const { return GetValueExt(QStringLiteral("NH4N")); }
-    void SetInhalt_NH4N(double w) { SetValueFloat(QStringLiteral("NH4N"), w); }
-    double Inhalt_P() const { return GetValueExt(QStringLiteral("P2O5")); }
-    void SetInhalt_P(double w) { SetValueFloat(QStringLiteral("P2O5"), w); }
-    double Inhalt_K() const { return GetValueExt(QStringLiteral("K2O")); }
-    void SetInhalt_K(double w) { SetValueFloat(QStringLiteral("K2O"), w); }
-    double Inhalt_M() const { return GetValueExt(QStringLiteral("MGO")); }
-    void SetInhalt_M(double w) { SetValueFloat(QStringLiteral("MGO"), w); }
-    double Inhalt_C() const { return GetValueExt(QStringLiteral("CAO")); }
-    void SetInhalt_C(double w) { SetValueFloat(QStringLiteral("CAO"), w); }
-    double Inhalt_S() const { return GetValueExt(QStringLiteral("S")); }
-    void SetInhalt_S(double w) { SetValueFloat(QStringLiteral("S"), w); }
 };
 
 // Die eigenen Mineraldünger eines Betriebsjahrs. Anfuegen (geerbt) hängt schlicht an, wie es Laden und

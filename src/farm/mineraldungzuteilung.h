@@ -2,13 +2,14 @@
 
 #include "core/mylist.h"
 #include "core/wertliste.h"
+#include "farm/naehrstoffgehalte.h"
 #include "farm/wirtschaftsdungzuteilung.h"
 
 #include <functional>
 
 // Zuteilung eines Mineraldüngers zu einer Kultur, geplant oder dokumentiert (Tabellen MINERAL_DUNG_ZUTEILUNG,
 // DOKU_MINERAL_DUNG_ZUTEILUNG). Name und Gehalte (in %) gehören der Zuteilung selbst; Menge in dt je ha.
-class TMineralDungZuteilung : public TWertListe
+class TMineralDungZuteilung : public TNaehrstoffGehalte
 {
 public:
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
@@ -26,21 +27,6 @@ public:
     int AusgebrachtAm() const { return GetValueInt(QStringLiteral("AUSGEBRACHT_AM")); }
     void SetAusgebrachtAm(int datum) { SetValueInt(QStringLiteral("AUSGEBRACHT_AM"), datum); }
     bool Ausgebracht() const { return AusgebrachtAm() != 0; }
-
-    double Inhalt_N() const { return GetValueExt(QStringLiteral("N")); }
-    void SetInhalt_N(double w) { SetValueFloat(QStringLiteral("N"), w); }
-    double Inhalt_NH4N() const { return GetValueExt(QStringLiteral("NH4N")); }
-    void SetInhalt_NH4N(double w) { SetValueFloat(QStringLiteral("NH4N"), w); }
-    double Inhalt_P() const { return GetValueExt(QStringLiteral("P2O5")); }
-    void SetInhalt_P(double w) { SetValueFloat(QStringLiteral("P2O5"), w); }
-    double Inhalt_K() const { return GetValueExt(QStringLiteral("K2O")); }
-    void SetInhalt_K(double w) { SetValueFloat(QStringLiteral("K2O"), w); }
-    double Inhalt_M() const { return GetValueExt(QStringLiteral("MGO")); }
-    void SetInhalt_M(double w) { SetValueFloat(QStringLiteral("MGO"), w); }
-    double Inhalt_C() const { return GetValueExt(QStringLiteral("CAO")); }
-    void SetInhalt_C(double w) { SetValueFloat(QStringLiteral("CAO"), w); }
-    double Inhalt_S() const { return GetValueExt(QStringLiteral("S")); }
-    void SetInhalt_S(double w) { SetValueFloat(QStringLiteral("S"), w); }
 
     // Fläche des Schlags in ha (Rechenwert)
     double Flaeche() const { return GetValueExt(QStringLiteral("Fläche")); }
