@@ -52,13 +52,9 @@ int auswertung(const QStringList &args, Cli::Ausgabe &aus)
     std::unique_ptr<TDM> dm;
     return Cli::mitFehlermeldungen(aus, [&] {
         dm = Cli::datenbankOeffnen();
-        std::unique_ptr<TBetrieb> b = TBetrieb::BetriebLaden(*dm, betNr, wjVon);
-        if (!b) {
-            aus.err << QStringLiteral("Düngejahr %1 des Betriebes %2 ist nicht vorhanden.\n")
-                           .arg(wjVon)
-                           .arg(TBetrieb::BetNr2String(betNr));
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
             return 1;
-        }
         TAuswertungDrucken druck(*b, *dm, schlag);
         if (tabellen) {
             aus.out << QStringLiteral("Tabellen:\n");

@@ -47,17 +47,23 @@ std::unique_ptr<TDM> datenbankOeffnen()
     return dm;
 }
 
+std::unique_ptr<TBetrieb> betriebsjahrLaden(Ausgabe &aus, TDM &dm, qint64 betNr, int wjVon)
+{
+    std::unique_ptr<TBetrieb> b = TBetrieb::BetriebLaden(dm, betNr, wjVon);
+    if (!b)
+        aus.err << QStringLiteral("Düngejahr %1 des Betriebes %2 ist nicht vorhanden.\n")
+                       .arg(wjVon)
+                       .arg(TBetrieb::BetNr2String(betNr));
+    return b;
+}
+
 int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TBetrieb &)> &f)
 {
     return mitFehlermeldungen(aus, [&] {
         std::unique_ptr<TDM> dm = datenbankOeffnen();
-        std::unique_ptr<TBetrieb> b = TBetrieb::BetriebLaden(*dm, betNr, wjVon);
-        if (!b) {
-            aus.err << QStringLiteral("Düngejahr %1 des Betriebes %2 ist nicht vorhanden.\n")
-                           .arg(wjVon)
-                           .arg(TBetrieb::BetNr2String(betNr));
+        std::unique_ptr<TBetrieb> b = betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
             return 1;
-        }
         // Wie beim Laden im Programm: Bedarf, dann Bedarfsdeckung aus Planung und Dokumentation.
         TBetriebsNeuberechnung berechnung;
         b->RechneBedarfswerteNeu(*dm, berechnung);

@@ -1,6 +1,7 @@
 // Das Hauptfenster, wie ein neuer Benutzer es bedient: Enter und Vorgabeknöpfe in der Betriebsverwaltung,
 // Löschfragen mit "Nein" als Vorgabe, Titel nach einer Umbenennung, erste Schritte ohne Betriebsjahr,
 // Tastaturbedienung der Menüs, gemerkte Fensterlage, rollende Formulare, Entwicklerbefehle und Hilfe.
+#include "hauptfensterumgebung.h"
 #include "app/programmumgebung.h"
 
 #include "app/baumdefinition.h"
@@ -43,25 +44,10 @@ const char *const Baum = "[Betrieb]\n"
                          "[Adressdaten]\nEbene=1\nFunktion=10020\nPdf=Adresse.pdf\n"
                          "[Ein Arbeitsschritt mit einer recht langen Beschriftung im Baum]\nEbene=1\n";
 
-class Bedienung : public TProgrammUmgebung
+class Bedienung : public THauptfensterUmgebung
 {
 protected:
-    void SetUp() override
-    {
-        TProgrammUmgebung::SetUp();
-        MenuebaumSchreiben(QString::fromUtf8(Baum));
-    }
-    void TearDown() override
-    {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TFmMain &starten()
-    {
-        fenster = std::make_unique<TFmMain>();
-        EXPECT_TRUE(fenster->Starten());
-        return *fenster;
-    }
+    Bedienung() : THauptfensterUmgebung(QString::fromUtf8(Baum)) {}
     void betriebAnlegen(qint64 nr, int wj, const QString &name)
     {
         TBetrieb b;
@@ -84,8 +70,6 @@ protected:
     }
     int betriebsjahre() const { return int(fenster->DM()->BetriebsListeErstellen().size()); }
 
-    TTestDialogDienst dienst;
-    std::unique_ptr<TFmMain> fenster;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // Hauptfenster, Navigation mit Bearbeitungsständen, Hilfe, Betriebsverwaltung und Adressdaten
 // auf einer echten Datenbank in einem frischen Benutzerordner.
+#include "hauptfensterumgebung.h"
 #include "app/programmumgebung.h"
 
 #include "app/hilfedokumente.h"
@@ -38,37 +39,10 @@ const char *const Baum = "[Betrieb]\n"
                          "[Schläge]\nEbene=1\nFunktion=10041\nPdf=Schlag.pdf\n"
                          "[Auswertungen]\nFunktion=100200\n";
 
-class Hauptfenster : public TProgrammUmgebung
+class Hauptfenster : public THauptfensterUmgebung
 {
 protected:
-    void SetUp() override
-    {
-        TProgrammUmgebung::SetUp();
-        MenuebaumSchreiben(QString::fromUtf8(Baum));
-    }
-    void TearDown() override
-    {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    TFmMain &starten()
-    {
-        fenster = std::make_unique<TFmMain>();
-        EXPECT_TRUE(fenster->Starten());
-        return *fenster;
-    }
-    // Legt ein Betriebsjahr an und macht es aktiv.
-    void betriebAktivieren(qint64 nr = 12345, int wj = 20240101, const QString &name = QStringLiteral("Hof am Bach"))
-    {
-        TDM &dm = *fenster->DM();
-        auto b = std::make_unique<TBetrieb>();
-        b->BetNR = nr;
-        b->WJVon = wj;
-        b->BetName = name;
-        b->BetriebAnlegen(dm);
-        fenster->AktBetriebSetzen(TBetrieb::BetriebLaden(dm, nr, wj));
-    }
+    Hauptfenster() : THauptfensterUmgebung(QString::fromUtf8(Baum)) {}
     void waehlen(int position)
     {
         fenster->MenueBaum()->PositionWaehlen(position);
@@ -88,9 +62,6 @@ protected:
         auto b = TBetrieb::BetriebLaden(*fenster->DM(), 12345, 20240101);
         return b ? TNavigationsBaum::GespeicherterStand(b->Bearbeitungsstand, funktion) : -1;
     }
-
-    TTestDialogDienst dienst;
-    std::unique_ptr<TFmMain> fenster;
 };
 
 } // namespace

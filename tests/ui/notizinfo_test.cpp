@@ -1,4 +1,5 @@
 // Programminformation und Notizfenster: über das Hauptfenster auf einer echten Datenbank.
+#include "hauptfensterumgebung.h"
 #include "app/programmumgebung.h"
 
 #include "config/pfade.h"
@@ -24,38 +25,11 @@ using namespace Testhilfe;
 
 namespace {
 
-class NotizInfo : public TProgrammUmgebung
+class NotizInfo : public THauptfensterUmgebung
 {
 protected:
-    void SetUp() override
-    {
-        TProgrammUmgebung::SetUp();
-        MenuebaumSchreiben(QStringLiteral("[Betrieb]\n[Adressdaten]\nEbene=1\nFunktion=10020\n"));
-    }
-    void TearDown() override
-    {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TFmMain &starten()
-    {
-        fenster = std::make_unique<TFmMain>();
-        EXPECT_TRUE(fenster->Starten());
-        return *fenster;
-    }
-    void betriebAktivieren(qint64 nr = 12345, int wj = 20240101)
-    {
-        TDM &dm = *fenster->DM();
-        auto b = std::make_unique<TBetrieb>();
-        b->BetNR = nr;
-        b->WJVon = wj;
-        b->BetName = QStringLiteral("Hof am Bach");
-        b->BetriebAnlegen(dm);
-        fenster->AktBetriebSetzen(TBetrieb::BetriebLaden(dm, nr, wj));
-    }
+    NotizInfo() : THauptfensterUmgebung(QStringLiteral("[Betrieb]\n[Adressdaten]\nEbene=1\nFunktion=10020\n")) {}
 
-    TTestDialogDienst dienst;
-    std::unique_ptr<TFmMain> fenster;
 };
 
 } // namespace
