@@ -200,20 +200,27 @@ void TFirebird::UmgebungVorbereiten()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(eigener));
 }
 
+// Meldet sich an und gleich wieder ab; false mit dem Status der Engine, wenn die Anmeldung scheitert.
+static bool probeAnmeldung(const TVerbindungsAngaben &angaben, ISC_STATUS *status)
+{
+    const QByteArray dpb = anmeldeDpb(angaben);
+    const QByteArray ziel = angaben.Ziel().toUtf8();
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(ziel.size()), ziel.constData(), &db, short(dpb.size()), dpb.constData()) != 0)
+        return false;
+    isc_detach_database(status, &db);
+    return true;
+}
+
 bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
 {
     if (angaben.Lokal)
         return QFileInfo::exists(angaben.Datenbank);
 
     // Auf dem Server lässt sich nur durch einen Verbindungsversuch feststellen, ob die Datei da ist.
-    const QByteArray dpb = anmeldeDpb(angaben);
-    const QByteArray ziel = angaben.Ziel().toUtf8();
     ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, short(ziel.size()), ziel.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
-        isc_detach_database(status, &db);
+    if (probeAnmeldung(angaben, status))
         return true;
-    }
     const TAnmeldefehler art = fehlerArt(status);
     if (art == TAnmeldefehler::DateiFehlt)
         return false;
@@ -225,12 +232,8 @@ bool TFirebird::DatenbankVorhanden(const TVerbindungsAngaben &angaben)
 TFirebird::TAnmeldefehler TFirebird::AnmeldungPruefen(const TVerbindungsAngaben &angaben, QString &meldung)
 {
     UmgebungVorbereiten();
-    const QByteArray dpb = anmeldeDpb(angaben);
-    const QByteArray ziel = angaben.Ziel().toUtf8();
     ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, short(ziel.size()), ziel.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
-        isc_detach_database(status, &db);
+    if (probeAnmeldung(angaben, status)) {
         meldung.clear();
         return TAnmeldefehler::Keiner;
     }
