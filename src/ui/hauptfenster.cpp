@@ -18,6 +18,7 @@
 #include "ui/arbeitsformular.h"
 #include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
+#include "ui/fmkwbearbeiten.h"
 #include "ui/fmnotiz.h"
 #include "ui/fmueber.h"
 #include "ui/formularfabrik.h"
@@ -287,8 +288,18 @@ void TFmMain::menueAnlegen()
     // Verborgene Einträge: nicht in der Menüleiste, ihre Tastenkürzel wirken trotzdem.
     QAction *tools = aktion(nullptr, QStringLiteral("Tools"), false);
     tools->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    QAction *kw = aktion(nullptr, QStringLiteral("KW-Bearbeiten"), false);
+    QAction *kw = aktion(nullptr, QStringLiteral("KW-Bearbeiten"), true);
     kw->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    connect(kw, &QAction::triggered, this, [this] {
+        if (!DM())
+            return;
+        TWertListe parameter;
+        if (const TBetrieb *b = AktBetrieb()) {
+            parameter.SetValueInt64(QStringLiteral("BETRIEBSNUMMER"), b->BetNR);
+            parameter.SetValueInt(QStringLiteral("WJVON"), b->WJVon);
+        }
+        TFmKWBearbeiten::Zeigen(this, parameter, DM()->Verbindung(), TVelmoraPfade::GetKWIniFileName());
+    });
     // Das Neusignieren der Aktualisierungsskripte hebelt deren Prüfung aus: nur mit der Entwicklereinstellung.
     QAction *hashen = aktion(nullptr, QStringLiteral("hashen db"), false);
     m_hashen = hashen;
