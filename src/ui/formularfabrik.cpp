@@ -1,8 +1,12 @@
 #include "ui/formularfabrik.h"
 
 #include "ui/fmbetriebsdaten.h"
+#include "ui/fmbodenproben.h"
+#include "ui/fmduengervorjahre.h"
+#include "ui/fmdurchschnittsertrag.h"
 #include "ui/fmleer.h"
 #include "ui/fmschlaege.h"
+#include "ui/fmvorfruechte.h"
 
 #include <functional>
 
@@ -29,7 +33,12 @@ const std::vector<TFormularEintrag> &formulare()
 {
     static const std::vector<TFormularEintrag> tabelle{
         {10020, fabrik<TFmBetriebsdaten>()},
+        {10030, fabrik<TFmBodenproben>()},
         {10040, fabrik<TFmSchlaege>()},
+        {10050, fabrik<TFmVorfruechte>()},
+        {10060, fabrik<TFmDuengerVorjahre>()},
+        {100130, fabrik<TFmDurchschnittsErtrag>()},
+        {100135, fabrik<TFmDurchschnittsErtrag>()},
     };
     return tabelle;
 }
