@@ -1,6 +1,8 @@
 #include "ui/formularfabrik.h"
 
 #include "ui/fmbetriebsdaten.h"
+#include "ui/fmkorrekturnkulisse.h"
+#include "ui/fmkulturen.h"
 #include "ui/fmleer.h"
 #include "ui/fmschlaege.h"
 
@@ -30,6 +32,8 @@ const std::vector<TFormularEintrag> &formulare()
     static const std::vector<TFormularEintrag> tabelle{
         {10020, fabrik<TFmBetriebsdaten>()},
         {10040, fabrik<TFmSchlaege>()},
+        {10041, fabrik<TFmKulturen>()},
+        {10070, fabrik<TFmKorrekturNKulisse>()},
     };
     return tabelle;
 }

@@ -113,6 +113,8 @@ public:
     void SpaltenAnpassen();
     // Ein Summengitter unter diesem: es übernimmt Spaltenbreiten und waagrechten Bildlauf.
     void SummenGitterAnbinden(TRGridAnsicht *summen);
+    // "+" und "-" des Ziffernblocks melden auch im Baumgitter Hinzufügen und Löschen (statt auf- und zuklappen).
+    void SetPlusMinusBearbeitet(bool an) { m_plusMinusBearbeitet = an; }
 
 signals:
     void BearbeitenAngefordert();
@@ -121,4 +123,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_plusMinusBearbeitet = false;
 };
