@@ -50,6 +50,8 @@ QString TKulturAnbau::KulturAnfuegen(TBetrieb &betrieb, const TFrucht &vorlage, 
     if (angefuegt)
         *angefuegt = nullptr;
     TFruchtListe &liste = betrieb.Fruechte;
+    // Vor dem Anfügen fragen: eine Zweitfrucht zählt selbst als Hauptfrucht.
+    const bool hauptkultur = liste.HauptKulturVorhanden(schlag.ID());
     const int naechste = liste.GetMaxFruchtID(schlag.ID()) + 1;
     TFrucht *neu = liste.Anfuegen();
     neu->CopyFrom(vorlage);
@@ -61,7 +63,7 @@ QString TKulturAnbau::KulturAnfuegen(TBetrieb &betrieb, const TFrucht &vorlage, 
     liste.CheckSonderfaelle_N_Abzug_Anbau_Nach_Juni();
 
     QString text = herbstPruefung(betrieb, *neu, schlag, rechner);
-    if (istZweitfrucht && !liste.HauptKulturVorhanden(schlag.ID()))
+    if (istZweitfrucht && !hauptkultur)
         text += QStringLiteral("Zweitfrucht ohne Hauptkultur ist nicht erlaubt!");
     if (!text.isEmpty()) {
         const QString name = neu->FruchtName();
