@@ -7,6 +7,7 @@
 #include "ui/meldung.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -115,6 +116,11 @@ TFmKorrekturNKulisse::TFmKorrekturNKulisse(QWidget *owner, const TFormularKontex
     Modell()->AllesAufklappen(true);
     SummenGitter()->setSpan(0, 0, 1, SpNetto);
     SummenGitter()->setSpan(1, 0, 1, SpNetto);
+    // Zwei Summenzeilen ohne eigenen Kopf, ganz zu sehen.
+    SummenGitter()->horizontalHeader()->hide();
+    SummenGitter()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SummenGitter()->setMaximumHeight(QWIDGETSIZE_MAX);
+    SummenGitter()->setFixedHeight(SummenGitter()->verticalHeader()->length() + 2 * SummenGitter()->frameWidth());
 }
 
 std::vector<TSchlag *> TFmKorrekturNKulisse::AngezeigteSchlaege() const

@@ -95,6 +95,8 @@ protected:
 private:
     bool hatGruppen() const;
     QString gruppe(int spalte) const;
+    // Höhe der Gruppenzeile: so viele Textzeilen, wie die längste Gruppe (";" bricht) hat.
+    int gruppenHoehe() const;
 };
 
 // Das Gitter der Listenformulare: ganze Zeilen, Mehrfachauswahl, silberne Linien;
