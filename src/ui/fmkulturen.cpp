@@ -515,7 +515,7 @@ void TFmKulturen::SchlagDrucken()
             return;
         }
     }
-    TFmAuswertung::SchlagDrucken(*Betrieb(), *DM(), id, this);
+    TFmAuswertung::SchlagDrucken(*Betrieb(), *DM(), id, this, m_druck);
 }
 
 QString TFmKulturen::DiagnoseSchreiben()

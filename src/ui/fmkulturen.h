@@ -8,6 +8,7 @@
 class QCheckBox;
 class QPushButton;
 class TBedarfsRechner;
+class TDruckOberflaeche;
 class TFmKulturEdit;
 class TKulturNachSchlageListe;
 class TSchlag;
@@ -33,6 +34,8 @@ public:
     void KulturenBearbeiten();
     void KulturenErsetzen();
     void SchlagDrucken();
+    // Oberfläche des Einzelschlagdrucks (Vorschau); nullptr: die des Programms.
+    void SetDruckOberflaeche(TDruckOberflaeche *oberflaeche) { m_druck = oberflaeche; }
     // F10: die Diagnosedatei des aktuellen Schlags in den letzten Exportordner; liefert ihren Pfad (leer bei Fehler).
     QString DiagnoseSchreiben();
     // Strg+F10: Katalogwerte der gewählten Kulturen neu laden und neu rechnen.
@@ -70,4 +73,5 @@ private:
     QCheckBox *m_gewaesserschutz;
     QPushButton *m_btErsetzen;
     QPushButton *m_btDrucken;
+    TDruckOberflaeche *m_druck = nullptr;
 };

@@ -15,6 +15,8 @@
 #include "ui/fmschlagfilter.h"
 #include "ui/formularfabrik.h"
 #include "ui/numedit.h"
+#include "reports/druckoberflaeche.h"
+#include "reports/reportdokument.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,6 +28,25 @@
 using namespace Testhilfe;
 
 namespace {
+
+// Merkt sich die gezeigten Vorschauen statt eines Fensters.
+class TVorschauMerker : public TDruckOberflaeche
+{
+public:
+    QString ReportdateiWaehlen(const QString &, const QString &) override { return {}; }
+    bool OptionenZeigen(const QString &) override { return true; }
+    void FortschrittBeginnen(const QString &) override {}
+    bool Fortschritt(const QString &, int) override { return true; }
+    void FortschrittBeenden() override {}
+    void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &) override
+    {
+        gezeigt.push_back(std::move(dokument));
+    }
+    bool Drucken(const TReportDokument &, QString &) override { return true; }
+    void Designen(TReportEngine &, const QString &, bool) override {}
+
+    std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
+};
 
 class Kulturformular : public TDatenbankUmgebung
 {
@@ -406,4 +427,32 @@ TEST_F(Kulturformular, MehrfachdialogBehaeltUndWeistAb)
     d.Zeigen({kulturen[0], kulturen[2]});
     EXPECT_EQ(d.KopfText(), QStringLiteral("Bearbeitete Kultur : Winterweizen A/B"));
     EXPECT_FALSE(d.ErtragsZeilen().isEmpty());
+}
+
+// "Schlag &drucken": mit Änderungen erst die Frage; Nein druckt nichts, Ja speichert und druckt den Schlag.
+TEST_F(Kulturformular, SchlagDruckenSpeichertVorher)
+{
+    TVorschauMerker vorschau;
+    const int sand = schlagID(QStringLiteral("Sandkamp"));
+    auto *f = oeffnen();
+    f->SetDruckOberflaeche(&vorschau);
+    const int vorher = gespeicherteKulturen();
+    waehlen(*f, {kultur(sand, 1)});
+    f->KulturenLoeschen();
+    waehlen(*f, {schlag(sand)});
+    dienst.antworten.push_back(KnopfNein);
+    f->BtDrucken()->click();
+    EXPECT_TRUE(dienst.Texte().contains(
+        QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\nÄnderungen speichern?")));
+    EXPECT_TRUE(vorschau.gezeigt.empty());
+    EXPECT_EQ(gespeicherteKulturen(), vorher);
+
+    dienst.antworten.push_back(KnopfJa);
+    f->BtDrucken()->click();
+    EXPECT_EQ(gespeicherteKulturen(), vorher - 1);
+    EXPECT_EQ(betrieb->Fruechte.GetFrucht(sand, 1), nullptr) << "gespeichert und übernommen";
+    ASSERT_EQ(vorschau.gezeigt.size(), 1u) << dienst.Texte().join(u'|').toStdString();
+    EXPECT_FALSE(f->IstGeschlossen());
+    EXPECT_GE(f->Modell()->ZeileMitKennung(schlag(sand)), 0) << "das Formular bleibt offen und zeigt den Stand";
+    f->Schliessen(MSG_KEINE);
 }
