@@ -94,6 +94,16 @@ const std::map<QString, Hilfetext> &tabelle()
                          "Düngejahr des Betriebes wird nicht überschrieben."),
           {nummer, wjVon,
            {QStringLiteral("NEUERBEGINN"), QStringLiteral("Neuer Beginn inkl. Monat und Tag, etwa 20210101.")}}}},
+        {QStringLiteral("nkulisse"),
+         {QStringLiteral("Korrigierten N-Düngebedarf der Kulturen in der N-Kulisse ausgeben."),
+          QStringLiteral("Gibt je Kultur eines aktiven Schlags in der N-Kulisse (ohne Herbstdüngung) Schlag, Kultur, "
+                         "Fläche, Netto-N-Bedarf und den korrigierten Bedarf in kg N/ha aus; Kulturen ohne Korrektur "
+                         "zeigen den Startwert von 80 % des Nettobedarfs. Danach folgen die betriebliche Summe der "
+                         "80-%-Werte, die Summe der korrigierten Werte und die Bedarfsdeckung (darf nicht unter 0 "
+                         "fallen). Ohne --auf-80 wird nichts gespeichert."),
+          {nummer, wjVon,
+           {QStringLiteral("--auf-80"), QStringLiteral("Alle gezeigten Kulturen auf 80 % des Nettobedarfs setzen und "
+                                                       "speichern.")}}}},
         {QStringLiteral("folgejahr"),
          {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
           QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "

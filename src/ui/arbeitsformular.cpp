@@ -143,6 +143,17 @@ bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
     return true;
 }
 
+void TFmArbeitsformular::ArbeitskopieNeuRechnen()
+{
+    if (!m_kopie)
+        return;
+    try {
+        neuRechnen(*m_kopie);
+    } catch (const std::exception &e) {
+        Meldung::Fehler(QString::fromUtf8(e.what()));
+    }
+}
+
 void TFmArbeitsformular::Speichern()
 {
     ArbeitskopieSpeichern();

@@ -85,6 +85,9 @@ public:
     // die Regeln des Formulars (NachAenderung), die Neuberechnung (wenn deklariert) und der Neuaufbau,
     // und das Formular gilt als geändert. Liefert, ob geändert wurde.
     bool Aendern(const std::function<bool()> &bearbeitung);
+    // Rechnet die Arbeitskopie neu, ohne sie als geändert zu kennzeichnen (Anzeige beim Öffnen); ein Fehler
+    // der Rechnung wird gemeldet.
+    void ArbeitskopieNeuRechnen();
 
     // Nachricht 1030: die Pixeldichte hat sich geändert; das Formular ordnet sich neu an.
     virtual void DpiGeaendert(double alteDichte, double neueDichte);

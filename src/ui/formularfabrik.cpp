@@ -4,6 +4,8 @@
 #include "ui/fmbodenproben.h"
 #include "ui/fmduengervorjahre.h"
 #include "ui/fmdurchschnittsertrag.h"
+#include "ui/fmkorrekturnkulisse.h"
+#include "ui/fmkulturen.h"
 #include "ui/fmleer.h"
 #include "ui/fmschlaege.h"
 #include "ui/fmvorfruechte.h"
@@ -35,8 +37,10 @@ const std::vector<TFormularEintrag> &formulare()
         {10020, fabrik<TFmBetriebsdaten>()},
         {10030, fabrik<TFmBodenproben>()},
         {10040, fabrik<TFmSchlaege>()},
+        {10041, fabrik<TFmKulturen>()},
         {10050, fabrik<TFmVorfruechte>()},
         {10060, fabrik<TFmDuengerVorjahre>()},
+        {10070, fabrik<TFmKorrekturNKulisse>()},
         {100130, fabrik<TFmDurchschnittsErtrag>()},
         {100135, fabrik<TFmDurchschnittsErtrag>()},
     };
