@@ -2,6 +2,7 @@
 
 #include "ui/fmbetriebsdaten.h"
 #include "ui/fmleer.h"
+#include "ui/fmorgdung.h"
 #include "ui/fmschlaege.h"
 
 #include <functional>
@@ -30,6 +31,7 @@ const std::vector<TFormularEintrag> &formulare()
     static const std::vector<TFormularEintrag> tabelle{
         {10020, fabrik<TFmBetriebsdaten>()},
         {10040, fabrik<TFmSchlaege>()},
+        {100080, fabrik<TFmOrgDung>()},
     };
     return tabelle;
 }
