@@ -2,6 +2,7 @@
 
 #include "ui/fmbetriebsdaten.h"
 #include "ui/fmleer.h"
+#include "ui/fmmineralduenger.h"
 #include "ui/fmorgdung.h"
 #include "ui/fmschlaege.h"
 
@@ -32,6 +33,7 @@ const std::vector<TFormularEintrag> &formulare()
         {10020, fabrik<TFmBetriebsdaten>()},
         {10040, fabrik<TFmSchlaege>()},
         {100080, fabrik<TFmOrgDung>()},
+        {100085, fabrik<TFmMineralDuenger>()},
     };
     return tabelle;
 }
