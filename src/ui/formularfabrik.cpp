@@ -1,6 +1,7 @@
 #include "ui/formularfabrik.h"
 
 #include "ui/fmbetriebsdaten.h"
+#include "ui/fmdokuweidetiere.h"
 #include "ui/fmleer.h"
 #include "ui/fmmineralduenger.h"
 #include "ui/fmorgdung.h"
@@ -34,6 +35,7 @@ const std::vector<TFormularEintrag> &formulare()
         {10040, fabrik<TFmSchlaege>()},
         {100080, fabrik<TFmOrgDung>()},
         {100085, fabrik<TFmMineralDuenger>()},
+        {100140, fabrik<TFmDokuWeideTiere>()},
     };
     return tabelle;
 }
