@@ -1,6 +1,7 @@
 #include "ui/formularfabrik.h"
 
 #include "ui/fmbetriebsdaten.h"
+#include "ui/fmdokupflanzenschutz.h"
 #include "ui/fmdokuweidetiere.h"
 #include "ui/fmleer.h"
 #include "ui/fmmineralduenger.h"
@@ -36,6 +37,7 @@ const std::vector<TFormularEintrag> &formulare()
         {100080, fabrik<TFmOrgDung>()},
         {100085, fabrik<TFmMineralDuenger>()},
         {100140, fabrik<TFmDokuWeideTiere>()},
+        {100150, fabrik<TFmDokuPflanzenschutz>()},
     };
     return tabelle;
 }

@@ -32,6 +32,7 @@ protected:
         auto b = Planungstest::Beispielbetrieb();
         Vorbereiten(*b);
         b->BetriebAnlegen(*dm);
+        b->BetriebStammdatenSpeichern(*dm);
         for (const TBetriebsjahrListenEintrag &e : TBetrieb::Listen())
             b->ListeSpeichern(*dm, e.Liste);
         betrieb = TBetrieb::BetriebLaden(*dm, b->BetNR, b->WJVon);
