@@ -118,6 +118,20 @@ const std::map<QString, Hilfetext> &tabelle()
                          "ergibt 9."),
           {{QStringLiteral("FORMEL"), QStringLiteral("Die Formel; .NAME liest einen Wert, c0,8 ist eine Konstante.")},
            {QStringLiteral("NAME=WERT"), QStringLiteral("Ein Wert für .NAME, Zahlen mit Dezimalkomma.")}}}},
+        {QStringLiteral("mineralduenger-export"),
+         {QStringLiteral("Die eigenen Mineraldünger eines Betriebsjahrs als csv-Datei schreiben."),
+          QStringLiteral("Schreibt die eigenen Mineraldünger in eine \";\"-getrennte Datei in Windows-1252: "
+                         "Kommentarzeilen, die Kopfzeile mit neun Spalten und eine Zeile je Dünger mit den Gehalten "
+                         "in Prozent (vier Nachkommastellen, Dezimalkomma)."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende csv-Datei.")}}}},
+        {QStringLiteral("mineralduenger-import"),
+         {QStringLiteral("Eigene Mineraldünger aus einer csv-Datei in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest eine Datei im Format von mineralduenger-export ganz, bevor etwas geändert wird: eine "
+                         "falsche Kopfzeile oder eine Zeile mit zu wenigen Spalten wird mit Datei und Zeile gemeldet "
+                         "und nichts wird eingelesen. Sonst werden die Dünger angefügt und in einer Transaktion "
+                         "gespeichert."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu lesende csv-Datei.")},
+           {QStringLiteral("--ueberschreiben"), QStringLiteral("Die vorhandenen eigenen Mineraldünger vorher entfernen.")}}}},
         {QStringLiteral("pfade"),
          {QStringLiteral("Die Ordner und die Konfigurationsdatei anzeigen."),
           QStringLiteral("Zeigt Programmverzeichnis, Datenverzeichnis (Konfig/, Report/, DBUpdates/, DB.sql), "

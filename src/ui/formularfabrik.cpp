@@ -2,11 +2,15 @@
 
 #include "ui/fmbetriebsdaten.h"
 #include "ui/fmbodenproben.h"
+#include "ui/fmdokupflanzenschutz.h"
+#include "ui/fmdokuweidetiere.h"
 #include "ui/fmduengervorjahre.h"
 #include "ui/fmdurchschnittsertrag.h"
 #include "ui/fmkorrekturnkulisse.h"
 #include "ui/fmkulturen.h"
 #include "ui/fmleer.h"
+#include "ui/fmmineralduenger.h"
+#include "ui/fmorgdung.h"
 #include "ui/fmschlaege.h"
 #include "ui/fmvorfruechte.h"
 
@@ -41,8 +45,12 @@ const std::vector<TFormularEintrag> &formulare()
         {10050, fabrik<TFmVorfruechte>()},
         {10060, fabrik<TFmDuengerVorjahre>()},
         {10070, fabrik<TFmKorrekturNKulisse>()},
+        {100080, fabrik<TFmOrgDung>()},
+        {100085, fabrik<TFmMineralDuenger>()},
         {100130, fabrik<TFmDurchschnittsErtrag>()},
         {100135, fabrik<TFmDurchschnittsErtrag>()},
+        {100140, fabrik<TFmDokuWeideTiere>()},
+        {100150, fabrik<TFmDokuPflanzenschutz>()},
     };
     return tabelle;
 }
