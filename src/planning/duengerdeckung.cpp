@@ -270,6 +270,12 @@ void TDuengerDeckung::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(
                                            b.DokuMinDungZuteilung, b.DokuOrgDungZuteilung);
 }
 
+void TDuengerDeckung::ZuteilungsansichtBerechnen(TBetrieb &b, int modus)
+{
+    BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(
+        b, ZuteilungsModus::IstPlanung(modus) ? ZuteilungsModus::OrgPlanung : ZuteilungsModus::OrgDoku);
+}
+
 void TDuengerDeckung::PlanungUndDokumentationBerechnen(TBetrieb &b)
 {
     BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(b, ZuteilungsModus::OrgPlanung);

@@ -39,6 +39,9 @@ public:
     // Erst die Planung, dann die Dokumentation: danach tragen die Kulturen den Restbedarf der Dokumentation,
     // die Überträge beider Durchgänge bleiben erhalten.
     static void PlanungUndDokumentationBerechnen(TBetrieb &betrieb);
+    // Für die Zuteilungsansichten: Planungsmodi (100090, 100100) rechnen mit beiden Planungslisten,
+    // Dokumentationsmodi mit beiden Dokumentationslisten; auch die Mineraldüngerplanung sieht so ihre eigene Planung.
+    static void ZuteilungsansichtBerechnen(TBetrieb &betrieb, int modus);
 
     // Restbedarf einer Kultur vor allen Zuteilungen (mit den Salden der Bodenprobe bei der ersten Hauptfrucht).
     static void InitRestBedarf(TFrucht &frucht, const TBodenProbe *probe);

@@ -3,6 +3,8 @@
 #include "ui/fmbetriebsdaten.h"
 #include "ui/fmleer.h"
 #include "ui/fmschlaege.h"
+#include "ui/fmzuteilungmineraldung.h"
+#include "ui/fmzuteilungorgdung.h"
 
 #include <functional>
 
@@ -30,6 +32,10 @@ const std::vector<TFormularEintrag> &formulare()
     static const std::vector<TFormularEintrag> tabelle{
         {10020, fabrik<TFmBetriebsdaten>()},
         {10040, fabrik<TFmSchlaege>()},
+        {100090, fabrik<TFmZuteilungOrgDung>()},
+        {100100, fabrik<TFmZuteilungMineralDung>()},
+        {100110, fabrik<TFmZuteilungOrgDung>()},
+        {100120, fabrik<TFmZuteilungMineralDung>()},
     };
     return tabelle;
 }

@@ -326,7 +326,7 @@ void TRGridAnsicht::keyPressEvent(QKeyEvent *e)
     if ((e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus) && (e->modifiers() & Qt::KeypadModifier)) {
         const bool plus = e->key() == Qt::Key_Plus;
         auto *m = qobject_cast<TRGridModell *>(model());
-        if (m && m->IstBaum()) {
+        if (m && m->IstBaum() && m_plusMinusKlappt) {
             const int zeile = currentIndex().row();
             const QString kennung = m->Zeile(zeile) ? m->Zeile(zeile)->Kennung : QString();
             m->SetAufgeklappt(zeile, plus);

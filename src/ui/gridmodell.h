@@ -113,6 +113,8 @@ public:
     void SpaltenAnpassen();
     // Ein Summengitter unter diesem: es übernimmt Spaltenbreiten und waagrechten Bildlauf.
     void SummenGitterAnbinden(TRGridAnsicht *summen);
+    // Ob "+" und "-" des Ziffernblocks im Baumgitter klappen (Vorgabe) oder Hinzufügen und Löschen melden.
+    void SetPlusMinusKlappt(bool klappt) { m_plusMinusKlappt = klappt; }
 
 signals:
     void BearbeitenAngefordert();
@@ -121,4 +123,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_plusMinusKlappt = true;
 };
