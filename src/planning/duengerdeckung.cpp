@@ -324,6 +324,11 @@ TDuengerDeckung::THerbstGaben TDuengerDeckung::HerbstGaben(const TFrucht &f, con
     return g;
 }
 
+double TDuengerDeckung::WirksamerN(const TWirtschaftsDungZuteilung &z, const TFrucht &kultur)
+{
+    return kultur.IstGruenland() ? z.Zugeteilt_N_Gruenland() : z.Zugeteilt_N_Acker();
+}
+
 bool TDuengerDeckung::P2O5Hoch(const TBodenProbe *probe)
 {
     return probe && probe->P2O5() >= 25.0;

@@ -167,9 +167,12 @@ std::vector<TRGridSpalte> TFmZuteilung::spaltenDesModus() const
     };
     // Die Spalte Nr. trägt auch die Texte der Herbstdüngung; breiter als ihre Nummern wird sie nicht.
     r[0].MaxSpaltenBreitenText = QStringLiteral("Nr. 0000");
+    // Lange Kultur- und Düngernamen werden gekürzt (ganz im Tooltip), damit die Nährstoffe ins Bild passen.
+    r[5].MaxSpaltenBreitenText = QStringLiteral("Winterweizen A/B (x)");
     if (!IstPlanung())
         r.push_back(s(SpAusbringung, QStringLiteral("Ausbringung"), 50, A::Rechts, F::Text, QStringLiteral("00.00.0000")));
     r.push_back(s(SpDuenger, QStringLiteral("Dünger"), 50, A::Links));
+    r.back().MaxSpaltenBreitenText = QStringLiteral("Rindergülle 8 % TS (x)");
     if (organisch) {
         r.push_back(s(SpMenge, QStringLiteral("m³|t / ha"), 50, A::Rechts, F::Zahl0));
         r.push_back(s(Sp170, QStringLiteral("170 kg N"), 50, A::Rechts, F::Zahl1));
@@ -288,6 +291,11 @@ QVariant TFmZuteilung::zelle(const TGridZeile &z, int spalte, int rolle) const
         if (sp.SteuerWert == SpKnoten)
             return {};
         return zellText(z, sp.SteuerWert, sp);
+    case Qt::ToolTipRole:
+        // Gekürzte lange Namen und Herbsttexte ganz.
+        if (sp.SteuerWert == SpNr || sp.SteuerWert == SpKultur || sp.SteuerWert == SpDuenger)
+            return zellText(z, sp.SteuerWert, sp);
+        return {};
     case Qt::BackgroundRole:
         if (schlussAbfuhr && abfuhrVerstoss(z))
             return QColor(Qt::white);

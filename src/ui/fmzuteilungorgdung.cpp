@@ -49,7 +49,7 @@ double TFmZuteilungOrgDung::ZuteilungsWert(const TWertListe &zuteilung, TDuenger
     const auto &z = static_cast<const TWirtschaftsDungZuteilung &>(zuteilung);
     using N = TDuengerDeckung::Naehrstoff;
     switch (n) {
-    case N::N: return kultur.IstGruenland() ? z.Zugeteilt_N_Gruenland() : z.Zugeteilt_N_Acker();
+    case N::N: return TDuengerDeckung::WirksamerN(z, kultur);
     case N::P: return z.Zugeteilt_P();
     case N::K: return z.Zugeteilt_K();
     case N::M: return z.Zugeteilt_M();

@@ -3,6 +3,11 @@
 // Planung, Verwerfen und Speichern.
 #include "storage/dbtesthilfe.h"
 
+#include "app/beispielbetrieb.h"
+#include "app/programmumgebung.h"
+#include "reports/druckoberflaeche.h"
+#include "reports/reportdokument.h"
+
 #include "core/datumfuncs.h"
 #include "farm/betrieb.h"
 #include "planning/duengerdeckung.h"
@@ -533,4 +538,94 @@ TEST_F(Zuteilungsformular, MineralduengerAusEigenenDuengern)
     f->BtOKClick();
     EXPECT_EQ(anzahl(QStringLiteral("select count(*) from MINERAL_DUNG_ZUTEILUNG where BEZEICHNUNG = 'KAS 26' and N = 26")), 1);
     EXPECT_EQ(betrieb->MinDungZuteilung.Count(), 2);
+}
+
+namespace {
+
+// Merkt sich die gezeigten Vorschauen statt eines Fensters.
+class TVorschauListe : public TDruckOberflaeche
+{
+public:
+    QString ReportdateiWaehlen(const QString &, const QString &) override { return {}; }
+    bool OptionenZeigen(const QString &) override { return true; }
+    void FortschrittBeginnen(const QString &) override {}
+    bool Fortschritt(const QString &, int) override { return true; }
+    void FortschrittBeenden() override {}
+    void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &) override
+    {
+        gezeigt.push_back(std::move(dokument));
+    }
+    bool Drucken(const TReportDokument &, QString &) override { return true; }
+    void Designen(TReportEngine &, const QString &, bool) override {}
+
+    std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
+};
+
+class ZuteilungDrucken : public TProgrammUmgebung
+{
+protected:
+    void SetUp() override
+    {
+        TProgrammUmgebung::SetUp();
+        dm = Oeffnen();
+        const TBeispielbetriebErgebnis e = TBeispielbetrieb::Anlegen(*dm, QDate(2025, 5, 1));
+        ASSERT_TRUE(e.Angelegt);
+        betrieb = TBetrieb::BetriebLaden(*dm, TBeispielbetrieb::BetNr, e.WJVon);
+        ASSERT_NE(betrieb, nullptr);
+        DateiSchreiben(prog + QStringLiteral("Report/Schlag.lst"),
+                       QByteArrayLiteral("<!--\nTabellen: AlleDaten\n-->\n{{#AlleDaten}}<p>Schlag {{SCHLAGNAME}}</p>{{/AlleDaten}}"));
+    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    int geplant() const
+    {
+        QSqlQuery q(dm->Verbindung());
+        return q.exec(QStringLiteral("select count(*) from ORG_DUNG_ZUTEILUNG")) && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    TTestDialogDienst dienst;
+    TVorschauListe ui;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TBetrieb> betrieb;
+};
+
+} // namespace
+
+// "Schlag drucken" fragt jedes Mal; mit Ja wird gespeichert (das Formular bleibt offen) und der Schlag gedruckt.
+TEST_F(ZuteilungDrucken, SchlagDruckenSpeichertErst)
+{
+    TFormularKontext k;
+    k.Betrieb = betrieb.get();
+    k.DM = dm.get();
+    k.Modus = ZuteilungsModus::OrgPlanung;
+    k.Neuberechnung = [](TBetrieb &b) { D::PlanungUndDokumentationBerechnen(b); };
+    auto *f = new TFmZuteilungOrgDung(nullptr, k);
+    f->SetDruckOberflaeche(&ui);
+    const int vorher = geplant();
+    int gabe = -1;
+    for (int i = 0; i < f->Modell()->ZeilenAnzahl() && gabe < 0; ++i)
+        if (TFmZuteilung::ZeilenArt(*f->Modell()->Zeile(i)) == Art::Zuteilung)
+            gabe = i;
+    ASSERT_GE(gabe, 0);
+    f->Gitter()->selectRow(gabe);
+    f->ZuteilungenLoeschen();
+    const QString schlag = static_cast<const TSchlag *>(f->Modell()->Zeile(0)->Quelle(TQuelle::Schlag))->Name();
+    f->Gitter()->selectRow(0);
+
+    dienst.antworten.push_back(KnopfNein);
+    f->BtSchlagDrucken()->click();
+    EXPECT_EQ(dienst.Texte(), QStringList{QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\n"
+                                                         "Änderungen speichern?")});
+    EXPECT_TRUE(ui.gezeigt.empty());
+    EXPECT_EQ(geplant(), vorher);
+
+    dienst.antworten.push_back(KnopfJa);
+    f->BtSchlagDrucken()->click();
+    EXPECT_EQ(geplant(), vorher - 1);
+    EXPECT_EQ(betrieb->OrgDungZuteilung.Count(), vorher - 1);
+    ASSERT_EQ(ui.gezeigt.size(), 1u);
+    EXPECT_TRUE(ui.gezeigt[0]->KlarText().contains(QStringLiteral("Schlag ") + schlag)) << ui.gezeigt[0]->KlarText().toStdString();
+    EXPECT_FALSE(f->IstGeschlossen());
+    EXPECT_GT(f->Modell()->ZeilenAnzahl(), 1) << "nach dem Speichern neu aufgebaut";
+    dienst.antworten.push_back(KnopfNein);
+    f->Schliessen(MSG_KEINE);
 }
