@@ -5,11 +5,13 @@
 # beendet das Programm über "Datei" > "Beenden".
 # KAMVERO_BIN=<Ordner> nimmt fertige Programme statt build/bin (fehlen sie, wird gebaut);
 # ABWAERTS=<n> wählt den n-ten Eintrag unter dem ersten Knoten des Navigationsbaums (Vorgabe 1: Adressdaten).
+# KLICK="<x> <y>" klickt danach an diese Stelle des Fensters, TASTEN="<Taste> ..." drückt dann diese Tasten
+# (etwa KLICK="700 300" TASTEN=End: ein breites Gitter ganz nach rechts rollen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ZIEL="${1:-docs/hauptfenster.png}"
 BIN="${KAMVERO_BIN:-build/bin}"
-export ABWAERTS="${ABWAERTS:-1}"
+export ABWAERTS="${ABWAERTS:-1}" KLICK="${KLICK:-}" TASTEN="${TASTEN:-}"
 
 if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null || ! command -v xdotool >/dev/null \
     || [ ! -x /usr/bin/import ]; then
@@ -68,6 +70,12 @@ sleep 2
 xdotool windowfocus --sync "$fenster"
 sleep 0.3
 for _ in $(seq 1 "$ABWAERTS"); do xdotool key Down; sleep 0.2; done
+if [ -n "$KLICK" ]; then
+    sleep 2
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$fenster" $KLICK click 1; sleep 0.3
+fi
+for taste in $TASTEN; do xdotool key "$taste"; sleep 0.2; done
 sleep 2   # Formular aufbauen und zeichnen lassen
 import -window "$fenster" "$ZIEL"
 INNEN
