@@ -168,6 +168,24 @@ const std::map<QString, Hilfetext> &tabelle()
                            "gesucht.")},
            {QStringLiteral("DATEN.json"), QStringLiteral("Tabellen und Variablen des Reports.")},
            {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")}}}},
+        {QStringLiteral("zuteilung-uebernehmen"),
+         {QStringLiteral("Die geplanten Düngergaben in die Dokumentation übernehmen."),
+          QStringLiteral("Ersetzt die dokumentierten Gaben durch Kopien der geplanten (noch ohne Ausbringungsdatum) und "
+                         "speichert sie mit den neu gerechneten Kulturen in einer Transaktion. Ohne Option gilt das für "
+                         "Wirtschafts- und Mineraldünger. Gibt es schon dokumentierte Gaben, wird nur mit --ja "
+                         "überschrieben."),
+          {nummer, wjVon, {QStringLiteral("--org"), QStringLiteral("Nur die Wirtschaftsdünger übernehmen.")},
+           {QStringLiteral("--min"), QStringLiteral("Nur die Mineraldünger übernehmen.")},
+           {QStringLiteral("--ja"), QStringLiteral("Vorhandene Dokumentation überschreiben.")}}}},
+        {QStringLiteral("zuteilungen"),
+         {QStringLiteral("Die Zuteilungen eines Modus mit Restbedarf ausgeben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu und gibt wie das Zuteilungsformular je aktivem Schlag und Kultur "
+                         "die Gaben (GABE) mit ihren Nährstoffen in kg/ha, den Restbedarf nach allen Gaben (REST), bei "
+                         "Herbstdüngung die Herbstgrenze (HERBST) und zuletzt die Infozeile aus; bei Wirtschaftsdünger "
+                         "mit dem organischen N im Betriebsdurchschnitt gegen die 170-kg-N-Grenze."),
+          {nummer, wjVon,
+           {QStringLiteral("MODUS"), QStringLiteral("100090 Planung organisch, 100100 Planung mineralisch, 100110 "
+                                                    "Dokumentation organisch, 100120 Dokumentation mineralisch.")}}}},
         {QStringLiteral("zuruecksichern"),
          {QStringLiteral("Eine Sicherung einlesen."),
           QStringLiteral("Liest eine mit sichern oder im Programm erstellte ZIP-Datei ein und ersetzt ohne "

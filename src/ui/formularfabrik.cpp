@@ -13,6 +13,8 @@
 #include "ui/fmorgdung.h"
 #include "ui/fmschlaege.h"
 #include "ui/fmvorfruechte.h"
+#include "ui/fmzuteilungmineraldung.h"
+#include "ui/fmzuteilungorgdung.h"
 
 #include <functional>
 
@@ -47,6 +49,10 @@ const std::vector<TFormularEintrag> &formulare()
         {10070, fabrik<TFmKorrekturNKulisse>()},
         {100080, fabrik<TFmOrgDung>()},
         {100085, fabrik<TFmMineralDuenger>()},
+        {100090, fabrik<TFmZuteilungOrgDung>()},
+        {100100, fabrik<TFmZuteilungMineralDung>()},
+        {100110, fabrik<TFmZuteilungOrgDung>()},
+        {100120, fabrik<TFmZuteilungMineralDung>()},
         {100130, fabrik<TFmDurchschnittsErtrag>()},
         {100135, fabrik<TFmDurchschnittsErtrag>()},
         {100140, fabrik<TFmDokuWeideTiere>()},
