@@ -96,6 +96,24 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Rechnet das Betriebsjahr neu und gibt die Hinweise der Prüfungen zu Bodenproben, Kulturen "
                          "und Weidetieren aus; ist alles in Ordnung, gibt er nichts aus."),
           {nummer, wjVon}}},
+        {QStringLiteral("schlag-export"),
+         {QStringLiteral("Die Schläge eines Betriebsjahrs als Schlagliste (CSV) schreiben."),
+          QStringLiteral("Schreibt alle Schläge des Betriebsjahrs mit Bodenprobe, Vorfrucht und Dünger der Vorjahre "
+                         "als \";\"-getrennte Schlagliste in Windows-1252, wie der Knopf im Formular Schläge. Mit "
+                         "--erweitert folgen jedem Schlag seine Kulturen mit geplanter und dokumentierter Düngung und "
+                         "am Ende die verfügbaren Wirtschaftsdünger. Vorher werden die Identifier der Schläge neu "
+                         "gebildet und gespeichert; Schläge, die beim Einlesen nicht eindeutig wären, stehen auf der "
+                         "Fehlerausgabe."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende Schlagliste (.csv).")},
+           {QStringLiteral("--erweitert"), QStringLiteral("Auch Kulturen, Düngung und Wirtschaftsdünger schreiben.")}}}},
+        {QStringLiteral("schlag-import"),
+         {QStringLiteral("Eine Schlagliste (CSV) in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest eine Schlagliste ganz und prüft jede Zeile, ordnet die Zeilen über die Spalte "
+                         "SchlagIdent den Schlägen zu, aktualisiert gefundene Schläge und fügt neue an; enthält die "
+                         "Datei Kulturen, ersetzen sie die Kulturen des Schlags. Alles wird in einer Transaktion "
+                         "gespeichert und die Zusammenfassung ausgegeben. Eine kaputte Zeile nennt Datei und Zeile "
+                         "und ändert nichts; Rückgabewert 1, wenn nichts importiert werden konnte."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Schlagliste (.csv).")}}}},
         {QStringLiteral("sichern"),
          {QStringLiteral("Einen Betrieb, ein Betriebsjahr oder alle Betriebe als ZIP-Datei sichern."),
           QStringLiteral("Sichert einen Betrieb mit allen Düngejahren oder, mit WJVON, ein Düngejahr als ZIP-Datei "

@@ -1,0 +1,155 @@
+// Befehle zum Datenaustausch: Schlagliste schreiben und einlesen, Betrieb aus einer Schlagliste anlegen,
+// ORVA-XML schreiben, 170-kg-N-Daten aus Tessaro einlesen und zeigen.
+#include "cli/befehle.h"
+#include "cli/befehlshilfen.h"
+
+#include "exchange/schlagexport.h"
+#include "exchange/schlagimport.h"
+#include "planning/betriebsneuberechnung.h"
+#include "storage/transaktion.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+QString zeilen(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Positionsargumente und erlaubte Schalter; Schalter mit Wert stehen in mitWert.
+struct TArgumente
+{
+    QStringList Positionen;
+    QStringList Schalter;
+    std::map<QString, QString> Werte;
+};
+
+std::optional<TArgumente> argumenteLesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
+                                         Cli::Ausgabe &aus, int &rc)
+{
+    TArgumente a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &s = args[i];
+        if (schalter.contains(s)) {
+            a.Schalter.append(s);
+        } else if (mitWert.contains(s)) {
+            if (i + 1 >= args.size()) {
+                rc = Cli::falscherAufruf(aus, s + QStringLiteral(" erwartet einen Wert."));
+                return std::nullopt;
+            }
+            a.Werte[s] = args[++i];
+        } else if (s.startsWith(QStringLiteral("--"))) {
+            rc = Cli::falscherAufruf(aus, QStringLiteral("Unbekannte Option: ") + s);
+            return std::nullopt;
+        } else {
+            a.Positionen.append(s);
+        }
+    }
+    return a;
+}
+
+bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Cli::Ausgabe &aus, int &rc)
+{
+    if (!Cli::betriebsnummerLesen(pos[0], betNr)) {
+        rc = Cli::falscherAufruf(aus, QStringLiteral("Die Betriebsnummer muss aus 1 bis 12 Ziffern bestehen: ") + pos[0]);
+        return false;
+    }
+    if (!Cli::wjVonLesen(pos[1], wjVon)) {
+        rc = Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + pos[1]);
+        return false;
+    }
+    return true;
+}
+
+int schlagExport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--erweitert")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("schlag-export erwartet NUMMER WJVON DATEI [--erweitert]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        // Wie im Formular Schläge: Identifier neu bilden und speichern, damit der Import zuordnen kann.
+        auto kopie = b->CreateCopy();
+        kopie->Schlaege.GenSchlagIdentifier();
+        {
+            TTransaktion t(dm->Verbindung());
+            kopie->ListeSpeichern(*dm, TBetriebsjahrListe::Schlaege);
+            t.Commit();
+        }
+        b->ListeTauschen(*kopie, TBetriebsjahrListe::Schlaege);
+        const QStringList doppelt = Schlagexport::NichtEindeutig(b->Schlaege);
+        if (!doppelt.isEmpty())
+            aus.err << QStringLiteral("Folgende Schläge wären beim Einlesen nicht eindeutig zuordbar:\n")
+                    << doppelt.join(u'\n') << u'\n';
+        std::vector<const TSchlag *> schlaege;
+        for (const TSchlag *s : b->Schlaege)
+            schlaege.push_back(s);
+        try {
+            Schlagexport::Schreiben(pfad, Schlagexport::Zeilen(*b, schlaege, a->Schalter.contains(QStringLiteral("--erweitert"))));
+        } catch (const TSchlagExportFehler &e) {
+            aus.err << QString::fromUtf8(e.what()) << u'\n';
+            return 1;
+        }
+        aus.out << QStringLiteral("Schlagexport geschrieben: %1 (%2 Schläge)\n").arg(pfad).arg(schlaege.size());
+        return 0;
+    });
+}
+
+int schlagImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("schlag-import erwartet NUMMER WJVON DATEI."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        TSchlagImport import(a->Positionen[2], *b);
+        TBetriebsNeuberechnung berechnung;
+        const QString meldung = import.ImportAbgleich(*dm, &berechnung);
+        if (meldung.isEmpty()) {
+            aus.err << QStringLiteral("Nichts importiert: keine Zeile der Datei %1 ließ sich anfügen oder abgleichen.\n")
+                           .arg(a->Positionen[2]);
+            for (const QString &m : import.VorschauMeldungen())
+                aus.err << m << u'\n';
+            for (size_t i = 0; i < import.Zuordnungen().size(); ++i) {
+                const TImportZuordnung &z = import.Zuordnungen()[i];
+                aus.err << QStringLiteral("Zeile %1: %2 %3\n")
+                               .arg(import.Datei().Schlaege[i].Zeile)
+                               .arg(TSchlagImport::GetAktionAlsString(z.Aktion), z.Info);
+            }
+            return 1;
+        }
+        aus.out << zeilen(meldung);
+        return 0;
+    });
+}
+
+const Cli::Anmeldung a1(QStringLiteral("schlag-export"), QStringLiteral("schlag-export NUMMER WJVON DATEI [--erweitert]"),
+                        schlagExport);
+const Cli::Anmeldung a2(QStringLiteral("schlag-import"), QStringLiteral("schlag-import NUMMER WJVON DATEI"), schlagImport);
+
+} // namespace
