@@ -1,0 +1,100 @@
+// Die Austauschbefehle von kamvero-cli auf dem Beispielbetrieb in einem leeren Heimatordner.
+#include "cli_hilfe.h"
+#include "qt_gtest.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Austausch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = tmp.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        const CliErgebnis r = cli({QStringLiteral("beispielbetrieb")});
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        const QDate heute = QDate::currentDate();
+        // Das Düngejahr des Beispielbetriebs steht in der Liste der Betriebe.
+        const QString betriebe = cli({QStringLiteral("betriebe")}).out;
+        wjVon = betriebe.section(u'\t', 1, 1);
+        ASSERT_EQ(wjVon.size(), 8) << betriebe.toStdString() << heute.year();
+    }
+
+    CliErgebnis cli(const QStringList &args) { return starteCli(args, home); }
+    QString datei(const QString &name) const { return tmp.filePath(name); }
+    QString berechnen() { return cli({QStringLiteral("berechnen"), nr, wjVon}).out; }
+
+    QByteArray lesen(const QString &pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void schreiben(const QString &pfad, const QByteArray &daten)
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(daten);
+    }
+
+    QTemporaryDir tmp;
+    QString home;
+    const QString nr = QStringLiteral("276000000001");
+    QString wjVon;
+};
+
+} // namespace
+
+TEST_F(Austausch, SchlaglisteRundreiseUndErweitert)
+{
+    const QString vorher = berechnen();
+    ASSERT_FALSE(vorher.isEmpty());
+    for (const bool erweitert : {false, true}) {
+        SCOPED_TRACE(erweitert);
+        QStringList args{QStringLiteral("schlag-export"), nr, wjVon, datei(QStringLiteral("s.csv"))};
+        if (erweitert)
+            args.append(QStringLiteral("--erweitert"));
+        CliErgebnis r = cli(args);
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        const QList<QByteArray> zeilen = lesen(datei(QStringLiteral("s.csv"))).split('\n');
+        ASSERT_GT(zeilen.size(), 8);
+        EXPECT_TRUE(zeilen[0].startsWith("* Die Spalten\xFC" "berschriften"));
+        EXPECT_EQ(zeilen[7].split(';').size(), 55);
+        EXPECT_TRUE(zeilen[7].startsWith("SchlagIdent;FLIK;"));
+
+        r = cli({QStringLiteral("schlag-import"), nr, wjVon, datei(QStringLiteral("s.csv"))});
+        EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Schlag Am Kirchweg mit FLIK  und 8,45 ha aktualisiert\n")))
+            << r.out.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral(" aktualisiert\n")), 12);
+        EXPECT_TRUE(r.out.endsWith(QStringLiteral("angefügt: 0 \naktualisiert: 12 \n"))) << r.out.toStdString();
+        EXPECT_EQ(berechnen(), vorher);
+    }
+}
+
+TEST_F(Austausch, SchlagimportOhneErgebnisOderMitKaputterZeileGibtEins)
+{
+    const QString vorher = berechnen();
+    const QString kaputt = datei(QStringLiteral("kaputt.csv"));
+    ASSERT_EQ(cli({QStringLiteral("schlag-export"), nr, wjVon, kaputt}).rc, 0);
+    schreiben(kaputt, lesen(kaputt) + QByteArray("ABC;;;;\"Acker;2,0\r\n\x00\x01", 20));
+    CliErgebnis r = cli({QStringLiteral("schlag-import"), nr, wjVon, kaputt});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(kaputt + QStringLiteral(", Zeile 21: Ein Anführungszeichen wird nicht geschlossen.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    const QString leer = datei(QStringLiteral("leer.csv"));
+    schreiben(leer, "SchlagIdent;FLIK\r\n");
+    r = cli({QStringLiteral("schlag-import"), nr, wjVon, leer});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Nichts importiert"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Spalten für Schläge passen nicht"))) << r.err.toStdString();
+    EXPECT_EQ(berechnen(), vorher);
+
+    EXPECT_EQ(cli({QStringLiteral("schlag-import"), nr, wjVon}).rc, 2);
+    EXPECT_EQ(cli({QStringLiteral("schlag-export"), nr, wjVon, leer, QStringLiteral("--voll")}).rc, 2);
+}
