@@ -3,7 +3,9 @@
 #include "cli/befehle.h"
 #include "cli/befehlshilfen.h"
 
+#include "exchange/betriebimport.h"
 #include "exchange/schlagexport.h"
+#include "farm/betriebsliste.h"
 #include "exchange/schlagimport.h"
 #include "planning/betriebsneuberechnung.h"
 #include "storage/transaktion.h"
@@ -148,8 +150,43 @@ int schlagImport(const QStringList &args, Cli::Ausgabe &aus)
     });
 }
 
+int betriebImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {QStringLiteral("--monat")}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 1)
+        return Cli::falscherAufruf(aus, QStringLiteral("betrieb-import erwartet DATEI [--monat MM]."));
+    int monat = 1;
+    if (a->Werte.count(QStringLiteral("--monat"))) {
+        bool ok = false;
+        monat = a->Werte.at(QStringLiteral("--monat")).toInt(&ok);
+        if (!ok || monat < 1 || monat > 12)
+            return Cli::falscherAufruf(aus, QStringLiteral("--monat erwartet den Monat 01 bis 12."));
+    }
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const TBetriebImport import = TBetriebImport::LesenAusDatei(a->Positionen[0]);
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        TBetriebsListe betriebe;
+        betriebe.Laden(*dm);
+        if (const QString fehler = import.Pruefen(monat, betriebe); !fehler.isEmpty()) {
+            aus.err << fehler << u'\n';
+            return 1;
+        }
+        TBetriebsNeuberechnung berechnung;
+        const TBetriebImport::TErgebnis e = import.Importieren(*dm, monat, &berechnung);
+        aus.out << QStringLiteral("Betrieb angelegt: ") << import.Info(monat) << u'\n';
+        if (e.Meldung.isEmpty())
+            aus.err << QStringLiteral("Keine Schläge importiert.\n");
+        aus.out << zeilen(e.Meldung);
+        return 0;
+    });
+}
+
 const Cli::Anmeldung a1(QStringLiteral("schlag-export"), QStringLiteral("schlag-export NUMMER WJVON DATEI [--erweitert]"),
                         schlagExport);
 const Cli::Anmeldung a2(QStringLiteral("schlag-import"), QStringLiteral("schlag-import NUMMER WJVON DATEI"), schlagImport);
+const Cli::Anmeldung a3(QStringLiteral("betrieb-import"), QStringLiteral("betrieb-import DATEI [--monat MM]"), betriebImport);
 
 } // namespace

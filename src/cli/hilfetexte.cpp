@@ -59,6 +59,15 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Legt einen Betrieb mit seinem ersten Düngejahr an oder ein weiteres Düngejahr eines "
                          "vorhandenen Betriebes. Ein schon vorhandenes Betriebsjahr wird abgelehnt."),
           {nummer, wjVon, {QStringLiteral("NAME"), QStringLiteral("Name des Betriebes, höchstens 75 Zeichen.")}}}},
+        {QStringLiteral("betrieb-import"),
+         {QStringLiteral("Ein Betriebsjahr aus einer Betriebsdatei (Schlagliste mit Stammdaten) anlegen."),
+          QStringLiteral("Liest aus den ersten Zeilen der Datei Betriebsnummer (\"InVekoS-Nr\"), Düngejahr, Name und "
+                         "Anschrift, prüft, dass das Betriebsjahr noch nicht vorhanden ist, legt es mit seinen "
+                         "Stammdaten an und liest alle Schläge der Datei hinein, alles in einer Transaktion. Gibt das "
+                         "angelegte Betriebsjahr und die Meldung des Schlagimports aus; Rückgabewert 1, wenn das "
+                         "Betriebsjahr nicht angelegt werden kann."),
+          {{QStringLiteral("DATEI"), QStringLiteral("Die Betriebsdatei (.csv).")},
+           {QStringLiteral("--monat MM"), QStringLiteral("Monat des Beginns des Düngejahrs, 01 bis 12; ohne die Option 01.")}}}},
         {QStringLiteral("betrieb-loeschen"),
          {QStringLiteral("Einen Betrieb oder eines seiner Düngejahre löschen."),
           QStringLiteral("Löscht ohne Rückfrage einen Betrieb mit allen Düngejahren oder, mit WJVON, nur dieses "

@@ -98,3 +98,30 @@ TEST_F(Austausch, SchlagimportOhneErgebnisOderMitKaputterZeileGibtEins)
     EXPECT_EQ(cli({QStringLiteral("schlag-import"), nr, wjVon}).rc, 2);
     EXPECT_EQ(cli({QStringLiteral("schlag-export"), nr, wjVon, leer, QStringLiteral("--voll")}).rc, 2);
 }
+
+TEST_F(Austausch, BetriebImportLegtAnUndWeistDasZweiteMalAb)
+{
+    const QString s = datei(QStringLiteral("s.csv"));
+    ASSERT_EQ(cli({QStringLiteral("schlag-export"), nr, wjVon, s, QStringLiteral("--erweitert")}).rc, 0);
+    const QString b = datei(QStringLiteral("b.csv"));
+    schreiben(b, QByteArray("InVekoS-Nr;12345;;\r\nD\xFCngejahr;2025;;\r\nBetrieb;Testhof;;\r\n") + lesen(s));
+
+    CliErgebnis r = cli({QStringLiteral("betrieb-import"), b, QStringLiteral("--monat"), QStringLiteral("07")});
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Betrieb angelegt: 000000012345 01.07.2025 Testhof\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("angefügt: 12 \naktualisiert: 0 \n"))) << r.out.toStdString();
+    EXPECT_TRUE(cli({QStringLiteral("betriebe")}).out.contains(QStringLiteral("000000012345\t20250701\tTesthof")));
+    // Die Kulturen kamen mit: der neue Betrieb rechnet wie der Beispielbetrieb.
+    const QString neu = cli({QStringLiteral("berechnen"), QStringLiteral("12345"), QStringLiteral("20250701")}).out;
+    EXPECT_EQ(neu.count(u'\n'), berechnen().count(u'\n'));
+
+    r = cli({QStringLiteral("betrieb-import"), b, QStringLiteral("--monat"), QStringLiteral("07")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Düngejahr des Betriebes bereits vorhanden.\n"));
+
+    schreiben(b, QByteArray("InVekoS-Nr;12346;;\r\n") + lesen(s));
+    r = cli({QStringLiteral("betrieb-import"), b});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Düngejahr fehlt.\n"));
+    EXPECT_EQ(cli({QStringLiteral("betrieb-import"), b, QStringLiteral("--monat"), QStringLiteral("13")}).rc, 2);
+}
