@@ -7,6 +7,7 @@
 #include "exchange/schlagexport.h"
 #include "farm/betriebsliste.h"
 #include "exchange/schlagimport.h"
+#include "exchange/tessaroimport.h"
 #include "planning/betriebsneuberechnung.h"
 #include "storage/transaktion.h"
 
@@ -184,9 +185,69 @@ int betriebImport(const QStringList &args, Cli::Ausgabe &aus)
     });
 }
 
+int tessaroImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--ja")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-import erwartet NUMMER WJVON DATEI [--ja]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        const QStringList dateiZeilen = Tessaro170Import::ZeilenAusDatei(a->Positionen[2]);
+        const TImport170Info info(dateiZeilen);
+        if (!info.IstGueltigeDatei()) {
+            aus.err << zeilen(Tessaro170Import::UngueltigeDatei()) << u'\n';
+            return 1;
+        }
+        const QString fragen = Tessaro170Import::Fragen(info, *b);
+        if (!fragen.isEmpty() && !a->Schalter.contains(QStringLiteral("--ja"))) {
+            aus.err << zeilen(Tessaro170Import::FrageText(fragen)) << u'\n'
+                    << QStringLiteral("Nicht importiert; mit --ja wird trotzdem importiert.\n");
+            return 1;
+        }
+        Tessaro170Import::Speichern(*dm, *b, dateiZeilen);
+        aus.out << QStringLiteral("170-kg-N-Daten eingelesen: %1 Zeilen\n").arg(dateiZeilen.size());
+        return 0;
+    });
+}
+
+int tessaroText(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--roh")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 2)
+        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-text erwartet NUMMER WJVON [--roh]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        aus.out << zeilen(b->Tessaro170KgNDaten.GetText(a->Schalter.contains(QStringLiteral("--roh"))));
+        return 0;
+    });
+}
+
 const Cli::Anmeldung a1(QStringLiteral("schlag-export"), QStringLiteral("schlag-export NUMMER WJVON DATEI [--erweitert]"),
                         schlagExport);
 const Cli::Anmeldung a2(QStringLiteral("schlag-import"), QStringLiteral("schlag-import NUMMER WJVON DATEI"), schlagImport);
 const Cli::Anmeldung a3(QStringLiteral("betrieb-import"), QStringLiteral("betrieb-import DATEI [--monat MM]"), betriebImport);
+const Cli::Anmeldung a4(QStringLiteral("tessaro-import"), QStringLiteral("tessaro-import NUMMER WJVON DATEI [--ja]"),
+                        tessaroImport);
+const Cli::Anmeldung a5(QStringLiteral("tessaro-text"), QStringLiteral("tessaro-text NUMMER WJVON [--roh]"), tessaroText);
 
 } // namespace

@@ -133,6 +133,20 @@ const std::map<QString, Hilfetext> &tabelle()
            {QStringLiteral("--alle"), QStringLiteral("Alle Betriebe sichern.")},
            {QStringLiteral("--ziel ORDNER"),
             QStringLiteral("Ordner der Sicherung; ohne die Option das Sicherungsverzeichnis (siehe pfade).")}}}},
+        {QStringLiteral("tessaro-import"),
+         {QStringLiteral("170-kg-N-Daten aus Tessaro in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest die XML-Datei aus Tessaro, prüft ihren Kopf (Betrieb:, Jahr:, Tessaro:) gegen das "
+                         "Betriebsjahr und speichert ihre Zeilen unverändert; vorhandene Zeilen werden ersetzt. "
+                         "Weicht der Kopf ab oder sind schon Daten vorhanden, wird ohne --ja nichts geändert "
+                         "(Rückgabewert 1). Eine Datei ohne gültigen Kopf und eine Zeile mit mehr als 200 Zeichen "
+                         "werden abgewiesen."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Datei aus Tessaro (ORVA_170kgN_*.xml).")},
+           {QStringLiteral("--ja"), QStringLiteral("Trotz Abweichungen oder vorhandener Daten einlesen.")}}}},
+        {QStringLiteral("tessaro-text"),
+         {QStringLiteral("Die eingelesenen 170-kg-N-Daten eines Betriebsjahrs zeigen."),
+          QStringLiteral("Gibt die gespeicherten Zeilen der 170-kg-N-Daten in der Reihenfolge der Datei aus, ohne "
+                         "XML-Deklaration und Kommentare; mit --roh alle Zeilen, wie sie in der Datei standen."),
+          {nummer, wjVon, {QStringLiteral("--roh"), QStringLiteral("Alle Zeilen, auch Deklaration und Kommentare.")}}}},
         {QStringLiteral("updates-signieren"),
          {QStringLiteral("Prüfzeilen der Aktualisierungsskripte schreiben (für Entwickler)."),
           QStringLiteral("Schreibt in jedes Aktualisierungsskript unter DBUpdates/ die Prüfzeile, an der das "

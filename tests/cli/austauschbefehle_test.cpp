@@ -125,3 +125,45 @@ TEST_F(Austausch, BetriebImportLegtAnUndWeistDasZweiteMalAb)
     EXPECT_EQ(r.err, QStringLiteral("Düngejahr fehlt.\n"));
     EXPECT_EQ(cli({QStringLiteral("betrieb-import"), b, QStringLiteral("--monat"), QStringLiteral("13")}).rc, 2);
 }
+
+TEST_F(Austausch, TessaroImportUndText)
+{
+    const QString jahr = wjVon.mid(6, 2) + u'.' + wjVon.mid(4, 2) + u'.' + wjVon.left(4);
+    const QString kopf = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Betrieb: 276000000001 -->\n"
+                                        "<!-- Tessaro: 4.1 -->\n<!-- Jahr: %1 -->\n")
+                             .arg(jahr);
+    const QString inhalt = QStringLiteral("<n170>\n   <wert>1.5</wert>\n</n170>\n");
+    const QString f = datei(QStringLiteral("ORVA_170kgN_1.xml"));
+    schreiben(f, (kopf + inhalt).toUtf8().replace('\n', "\r\n"));
+    const QStringList import{QStringLiteral("tessaro-import"), nr, wjVon, f};
+    const QStringList text{QStringLiteral("tessaro-text"), nr, wjVon};
+
+    CliErgebnis r = cli(import);
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_EQ(cli(text + QStringList{QStringLiteral("--roh")}).out, kopf + inhalt) << "Zeile für Zeile, ohne \\r";
+    EXPECT_EQ(cli(text).out, inhalt);
+
+    // Ein zweites Mal: die Frage nach den vorhandenen Daten; ohne --ja bleibt alles.
+    schreiben(f, (kopf + QStringLiteral("<neu/>\n")).toUtf8());
+    r = cli(import);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("- Es sind bereits Daten vorhanden, diese werden beim Import überschrieben")))
+        << r.err.toStdString();
+    EXPECT_EQ(cli(text).out, inhalt);
+    r = cli(import + QStringList{QStringLiteral("--ja")});
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_EQ(cli(text).out, QStringLiteral("<neu/>\n"));
+
+    // Ohne "Tessaro:" keine gültige Datei; eine zu lange Zeile wird nicht gekürzt: beides ändert nichts.
+    schreiben(f, QStringLiteral("<!-- Betrieb: 276000000001 -->\n<!-- Jahr: %1 -->\n<x/>\n").arg(jahr).toUtf8());
+    r = cli(import + QStringList{QStringLiteral("--ja")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Dies ist keine gültige ORVA 170 kg N Export Datei aus Tessaro.\nDer "
+                                                "Import wurde abgebrochen.")))
+        << r.err.toStdString();
+    schreiben(f, (kopf + QStringLiteral("<x a=\"%1\"/>\n").arg(QString(300, u'y'))).toUtf8());
+    r = cli(import + QStringList{QStringLiteral("--ja")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(", Zeile 5: Die Zeile ist länger als 200 Zeichen"))) << r.err.toStdString();
+    EXPECT_EQ(cli(text).out, QStringLiteral("<neu/>\n"));
+}
