@@ -1,5 +1,7 @@
 #include "app/datenbankbelegung.h"
 
+#include "app/abbruchsignale.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -91,10 +93,12 @@ void TDatenbankBelegung::Eintragen(const QString &datenbankPfad, const QString &
     if (eigenerVermerk().isEmpty())
         std::atexit(vermerkEntfernen);
     eigenerVermerk() = datei;
+    TAbbruchSignale::BeimAbbruchEntfernen(TAbbruchSignale::TAufraeumen::Vermerk, datei);
 }
 
 void TDatenbankBelegung::Austragen()
 {
+    TAbbruchSignale::BeimAbbruchEntfernen(TAbbruchSignale::TAufraeumen::Vermerk, QString());
     vermerkEntfernen();
 }
 

@@ -1,5 +1,7 @@
 #include "app/programm.h"
 
+#include "app/abbruchsignale.h"
+
 #include "app/datenbankbelegung.h"
 
 #include "backup/bedarfswerte.h"
@@ -79,6 +81,8 @@ void TProgramm::Starten()
         TDM::Beiseitelegen(e.Datei(), neuerName);
         m_dm = std::make_unique<TDM>(*m_konfig);
     }
+    // Die Engine setzt beim ersten Öffnen ihre eigene Signalbehandlung ein.
+    TAbbruchSignale::Einrichten();
     const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(*m_konfig);
     if (angaben.Lokal)
         TDatenbankBelegung::Eintragen(angaben.Datenbank, QStringLiteral("das Programm Kamvero"));

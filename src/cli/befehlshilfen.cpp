@@ -1,5 +1,7 @@
 #include "cli/befehlshilfen.h"
 
+#include "app/abbruchsignale.h"
+
 #include "app/datenbankbelegung.h"
 #include "config/pfade.h"
 #include "config/progini.h"
@@ -41,6 +43,8 @@ std::unique_ptr<TDM> datenbankOeffnen()
     const TProgIni ini = TProgIni::Oeffnen();
     TVelmoraPfade::LoadPfade();
     std::unique_ptr<TDM> dm = oeffnen(ini);
+    // Die Engine setzt beim ersten Öffnen ihre eigene Signalbehandlung ein.
+    TAbbruchSignale::Einrichten();
     const TVerbindungsAngaben angaben = TDM::VerbindungsAngaben(ini);
     if (angaben.Lokal)
         TDatenbankBelegung::Eintragen(angaben.Datenbank, QStringLiteral("kamvero-cli"));

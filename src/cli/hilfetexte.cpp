@@ -73,6 +73,23 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Löscht ohne Rückfrage einen Betrieb mit allen Düngejahren oder, mit WJVON, nur dieses "
                          "Düngejahr. Vorher mit \"kamvero-cli sichern\" sichern."),
           {nummer, {QStringLiteral("WJVON"), QStringLiteral("Nur dieses Düngejahr löschen (Datum JJJJMMTT).")}}}},
+        {QStringLiteral("bereinigen"),
+         {QStringLiteral("Zeilen ohne Betriebsnummer aus allen Tabellen entfernen."),
+          QStringLiteral("Entfernt in allen Tabellen der Datenbank die Zeilen, die keinem Betrieb gehören, und nennt "
+                         "je Tabelle die Zahl der entfernten Zeilen oder \"keine Fehler gefunden\"."),
+          {}}},
+        {QStringLiteral("betrieb-kopieren"),
+         {QStringLiteral("Ein Betriebsjahr unter neuen Betriebsnummern kopieren."),
+          QStringLiteral("Speichert Kopien des Betriebsjahrs mit allen Listen unter fortlaufenden neuen "
+                         "Betriebsnummern, beginnend mit ZIELNUMMER. Ist eine der Nummern schon vergeben, wird nichts "
+                         "geschrieben."),
+          {nummer, wjVon, {QStringLiteral("ZIELNUMMER"), QStringLiteral("Betriebsnummer der ersten Kopie.")},
+           {QStringLiteral("ANZAHL"), QStringLiteral("Zahl der Kopien (1 bis 1000, ohne Angabe 1).")}}}},
+        {QStringLiteral("betriebsnummer-aendern"),
+         {QStringLiteral("Einem Betrieb eine neue Betriebsnummer geben."),
+          QStringLiteral("Gibt allen Düngejahren des Betriebes die neue Nummer. Gibt es schon einen Betrieb mit "
+                         "dieser Nummer, wird abgelehnt."),
+          {nummer, {QStringLiteral("NEUENUMMER"), QStringLiteral("Die neue Betriebsnummer aus 1 bis 12 Ziffern.")}}}},
         {QStringLiteral("bilanz"),
          {QStringLiteral("Bedarfsdeckung und organischen Stickstoff je Hektar ausgeben."),
           QStringLiteral("Rechnet das Betriebsjahr neu und gibt je Schlag und Kultur den Netto-N-Bedarf und den "
@@ -80,6 +97,12 @@ const std::map<QString, Hilfetext> &tabelle()
                          "Die letzte Zeile nennt den Stickstoff aus organischen Düngern je Hektar im Betrieb gegen "
                          "die Grenze von 170 kg N."),
           {nummer, wjVon}}},
+        {QStringLiteral("duengejahr-aendern"),
+         {QStringLiteral("Ein Düngejahr auf einen anderen Beginn verschieben."),
+          QStringLiteral("Verschiebt das Betriebsjahr mit allen Daten auf den neuen Beginn. Ein schon vorhandenes "
+                         "Düngejahr des Betriebes wird nicht überschrieben."),
+          {nummer, wjVon,
+           {QStringLiteral("NEUERBEGINN"), QStringLiteral("Neuer Beginn inkl. Monat und Tag, etwa 20210101.")}}}},
         {QStringLiteral("folgejahr"),
          {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
           QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "

@@ -1,5 +1,7 @@
 #include "cli/laufzeitordner.h"
 
+#include "app/abbruchsignale.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -31,6 +33,7 @@ TLaufzeitordner::TLaufzeitordner()
     if (!ordner->isValid())
         return;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ordner->path()));
+    TAbbruchSignale::BeimAbbruchEntfernen(TAbbruchSignale::TAufraeumen::Laufzeitordner, ordner->path());
     ordner_ = std::move(ordner);
 }
 

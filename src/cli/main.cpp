@@ -1,3 +1,4 @@
+#include "app/abbruchsignale.h"
 #include "cli/befehle.h"
 #include "cli/laufzeitordner.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    TAbbruchSignale::Einrichten();
     // Ohne Bildschirm: Schriften und PDF-Ausgabe (vorlage-pdf) brauchen nur die Offscreen-Plattform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,3 +1,4 @@
+#include "app/abbruchsignale.h"
 #include "app/qtuebersetzung.h"
 #include "ui/hauptfenster.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    TAbbruchSignale::Einrichten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kamvero"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));

@@ -18,7 +18,9 @@
 #include "ui/arbeitsformular.h"
 #include "ui/fmauswertung.h"
 #include "ui/fmbetriebsverwaltung.h"
+#include "ui/fmkwbearbeiten.h"
 #include "ui/fmnotiz.h"
+#include "ui/fmtools.h"
 #include "ui/fmueber.h"
 #include "ui/formularfabrik.h"
 #include "ui/menuebaum.h"
@@ -285,10 +287,21 @@ void TFmMain::menueAnlegen()
     menuBar()->addAction(notiz);
 
     // Verborgene Einträge: nicht in der Menüleiste, ihre Tastenkürzel wirken trotzdem.
-    QAction *tools = aktion(nullptr, QStringLiteral("Tools"), false);
+    QAction *tools = aktion(nullptr, QStringLiteral("Tools"), true);
     tools->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    QAction *kw = aktion(nullptr, QStringLiteral("KW-Bearbeiten"), false);
+    connect(tools, &QAction::triggered, this, &TFmMain::MiToolsClick);
+    QAction *kw = aktion(nullptr, QStringLiteral("KW-Bearbeiten"), true);
     kw->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    connect(kw, &QAction::triggered, this, [this] {
+        if (!DM())
+            return;
+        TWertListe parameter;
+        if (const TBetrieb *b = AktBetrieb()) {
+            parameter.SetValueInt64(QStringLiteral("BETRIEBSNUMMER"), b->BetNR);
+            parameter.SetValueInt(QStringLiteral("WJVON"), b->WJVon);
+        }
+        TFmKWBearbeiten::Zeigen(this, parameter, DM()->Verbindung(), TVelmoraPfade::GetKWIniFileName());
+    });
     // Das Neusignieren der Aktualisierungsskripte hebelt deren Prüfung aus: nur mit der Entwicklereinstellung.
     QAction *hashen = aktion(nullptr, QStringLiteral("hashen db"), false);
     m_hashen = hashen;
@@ -638,6 +651,23 @@ void TFmMain::MiSicherungEinlesenClick()
     // Das aktuelle Betriebsjahr kann neu geladen oder verschwunden sein.
     BaumAufbauen();
     Meldung::Text(Sicherungstexte::MeldungenTitel(), QString(), text);
+}
+
+void TFmMain::MiToolsClick()
+{
+    if (!FormularSchliessen() || !DM())
+        return;
+    const bool mitBetrieb = AktBetrieb() != nullptr;
+    qint64 nr = 0;
+    int wj = 0;
+    if (!TFmTools::Zeigen(this, *DM(), AktBetrieb(), nr, wj))
+        return;
+    // Nummer oder Düngejahr des aktiven Betriebsjahrs können sich geändert haben: unter dem neuen Schlüssel laden.
+    std::unique_ptr<TBetrieb> neu;
+    if (mitBetrieb)
+        Meldung::Versuche([&] { neu = TBetrieb::BetriebLaden(*DM(), nr, wj); });
+    AktBetriebSetzen(std::move(neu));
+    BaumAufbauen();
 }
 
 void TFmMain::MiHashenDbClick()

@@ -107,6 +107,7 @@ public slots:
     void MiSichernClick(bool gesamtSicherung);
     void MiAlleSichernClick();
     void MiSicherungEinlesenClick();
+    void MiToolsClick();
     void MiHashenDbClick();
     // Legt den Beispielbetrieb an (falls nötig) und macht ihn zum aktiven Betriebsjahr.
     void BeispielbetriebOeffnen();

@@ -142,3 +142,31 @@ TEST_F(Betriebsbefehle, NichtZuOeffnendeDatenbank)
     EXPECT_EQ(QFileInfo(daten + QStringLiteral("/kaputt.fdb")).size(), 16384);
     EXPECT_TRUE(r.out.isEmpty());
 }
+
+TEST_F(Betriebsbefehle, WartungKopiertUndNummeriertUm)
+{
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    ASSERT_EQ(cli({s("betrieb-anlegen"), s("12345"), s("20240101"), s("Hof am Bach")}).rc, 0);
+    ASSERT_EQ(cli({s("betrieb-anlegen"), s("7"), s("20240101"), s("Sieben")}).rc, 0);
+
+    Ergebnis r = cli({s("betrieb-kopieren"), s("12345"), s("20240101"), s("6"), s("2")});
+    EXPECT_EQ(r.rc, 1) << "Nummer 7 ist vergeben";
+    EXPECT_TRUE(r.err.startsWith(s("Es gibt bereits einen Betrieb mit dieser Betriebsnummer!"))) << r.err.toStdString();
+    r = cli({s("betrieb-kopieren"), s("12345"), s("20240101"), s("900000000"), s("2")});
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+
+    r = cli({s("betriebsnummer-aendern"), s("12345"), s("7")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, s("Es gibt bereits einen Betrieb mit dieser Betriebsnummer!"));
+    EXPECT_EQ(cli({s("betriebsnummer-aendern"), s("12345"), s("8")}).rc, 0);
+    EXPECT_EQ(cli({s("duengejahr-aendern"), s("8"), s("20240101"), s("20230101")}).rc, 0);
+
+    r = cli({s("betriebe")});
+    EXPECT_EQ(r.out, s("000000000007\t20240101\tSieben\n"
+                       "000000000008\t20230101\tHof am Bach\n"
+                       "000900000000\t20240101\tHof am Bach\n"
+                       "000900000001\t20240101\tHof am Bach\n"));
+    r = cli({s("bereinigen")});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, s("keine Fehler gefunden\n"));
+}

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +32,8 @@ TEST(CliStart, AbbruchBeimErstenStartHinterlaesstKeineHalbeDatenbank)
         env.insert(QStringLiteral("HOME"), home.path());
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        // Ein eigener Laufzeitordner: ein getöteter Lauf kann seinen eigenen nicht mehr wegräumen.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KAMVERO_BIN_DIR "/kamvero-cli"), {QStringLiteral("betriebe")});
         ASSERT_TRUE(p.waitForStarted());
@@ -40,6 +45,59 @@ TEST(CliStart, AbbruchBeimErstenStartHinterlaesstKeineHalbeDatenbank)
         EXPECT_TRUE(QFileInfo::exists(datenbank(home.path()))) << ms;
         const QStringList reste = QDir(QFileInfo(datenbank(home.path())).path()).entryList({QStringLiteral("*.neu")}, QDir::Files);
         EXPECT_TRUE(reste.isEmpty()) << ms << " ms: " << reste.join(u' ').toStdString();
+    }
+}
+
+// SIGTERM und SIGINT zu verschiedenen Zeitpunkten, während die Kommandozeile den Beispielbetrieb anlegt
+// oder das Programmfenster läuft: der Prozess endet sofort (143 bzw. 130, mit deutscher Meldung) oder ist
+// schon fertig; danach ist die Datenbank frei und hält den ganzen Beispielbetrieb oder keinen.
+TEST(CliStart, SignaleBeendenSofortUndLassenDieDatenbankGanz)
+{
+    struct Fall
+    {
+        const char *programm;
+        int signal;
+        int ms;
+    };
+    const std::vector<Fall> faelle{{"kamvero-cli", SIGTERM, 30},  {"kamvero-cli", SIGINT, 150},
+                                   {"kamvero-cli", SIGTERM, 300}, {"kamvero-cli", SIGINT, 500},
+                                   {"kamvero", SIGTERM, 2500},    {"kamvero", SIGINT, 2500}};
+    for (const Fall &f : faelle) {
+        const std::string name = std::string(f.programm) + " " + std::to_string(f.signal) + " nach " + std::to_string(f.ms) + " ms";
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        p.setProcessEnvironment(env);
+        const bool cli = QString::fromLatin1(f.programm) == u"kamvero-cli";
+        p.start(QStringLiteral(KAMVERO_BIN_DIR "/") + QString::fromLatin1(f.programm),
+                cli ? QStringList{QStringLiteral("beispielbetrieb")} : QStringList{});
+        ASSERT_TRUE(p.waitForStarted()) << name;
+        QThread::msleep(f.ms);
+        const bool lief = p.state() == QProcess::Running;
+        ::kill(pid_t(p.processId()), f.signal);
+        ASSERT_TRUE(p.waitForFinished(10000)) << name << ": der Prozess endet nicht";
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        if (lief && p.exitCode() != 0) {
+            EXPECT_EQ(p.exitCode(), 128 + f.signal) << name;
+            EXPECT_TRUE(fehler.contains(QStringLiteral("nicht gespeicherte Arbeit wurde verworfen"))) << name;
+        }
+        if (!cli)
+            EXPECT_TRUE(lief) << name << ": das Programmfenster lief nicht";
+
+        const CliErgebnis r = starteCli({QStringLiteral("betriebe")}, home.path());
+        EXPECT_EQ(r.rc, 0) << name << ": " << r.err.toStdString();
+        if (!r.out.isEmpty()) {
+            const CliErgebnis b = starteCli({QStringLiteral("berechnen"), QStringLiteral("276000000001"),
+                                             r.out.section(u'\t', 1, 1)},
+                                            home.path());
+            EXPECT_EQ(b.rc, 0) << name << ": " << b.err.toStdString();
+            EXPECT_GE(b.out.count(u'\n'), 12) << name << ": der Beispielbetrieb ist unvollständig";
+        }
     }
 }
 
