@@ -4,10 +4,12 @@
 #include "cli/befehlshilfen.h"
 
 #include "exchange/betriebimport.h"
+#include "exchange/orva.h"
 #include "exchange/schlagexport.h"
 #include "farm/betriebsliste.h"
 #include "exchange/schlagimport.h"
 #include "exchange/tessaroimport.h"
+#include "backup/programmversion.h"
 #include "planning/betriebsneuberechnung.h"
 #include "storage/transaktion.h"
 
@@ -242,10 +244,42 @@ int tessaroText(const QStringList &args, Cli::Ausgabe &aus)
     });
 }
 
+int orva(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("orva erwartet NUMMER WJVON DATEI.xml."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
+    return Cli::mitBetriebsjahr(aus, betNr, wjVon, [&](TBetrieb &b) {
+        if (const QString hinweise = TORVA::CheckNachArbeitenXMLExport(b); !hinweise.isEmpty())
+            aus.out << zeilen(hinweise);
+        if (const QString fehler = TORVA::CheckXMLExport(b); !fehler.isEmpty()) {
+            aus.err << zeilen(fehler) << QStringLiteral("Keine Datei geschrieben.\n");
+            return 1;
+        }
+        try {
+            TORVA::Schreiben(b, pfad, TProgrammVersion::Aktuell().VierstelligerText());
+        } catch (const TORVAFehler &e) {
+            aus.err << QString::fromUtf8(e.what()) << u'\n';
+            return 1;
+        }
+        aus.out << QStringLiteral("Datei exportiert nach:\n") << pfad << u'\n';
+        return 0;
+    });
+}
+
 const Cli::Anmeldung a1(QStringLiteral("schlag-export"), QStringLiteral("schlag-export NUMMER WJVON DATEI [--erweitert]"),
                         schlagExport);
 const Cli::Anmeldung a2(QStringLiteral("schlag-import"), QStringLiteral("schlag-import NUMMER WJVON DATEI"), schlagImport);
 const Cli::Anmeldung a3(QStringLiteral("betrieb-import"), QStringLiteral("betrieb-import DATEI [--monat MM]"), betriebImport);
+const Cli::Anmeldung a6(QStringLiteral("orva"), QStringLiteral("orva NUMMER WJVON DATEI.xml"), orva);
 const Cli::Anmeldung a4(QStringLiteral("tessaro-import"), QStringLiteral("tessaro-import NUMMER WJVON DATEI [--ja]"),
                         tessaroImport);
 const Cli::Anmeldung a5(QStringLiteral("tessaro-text"), QStringLiteral("tessaro-text NUMMER WJVON [--roh]"), tessaroText);

@@ -128,6 +128,13 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Rechnet das Betriebsjahr neu und gibt die Hinweise der Prüfungen zu Bodenproben, Kulturen "
                          "und Weidetieren aus; ist alles in Ordnung, gibt er nichts aus."),
           {nummer, wjVon}}},
+        {QStringLiteral("orva"),
+         {QStringLiteral("Ein Betriebsjahr als ORVA-XML-Datei schreiben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu, gibt die Hinweise der Prüfung vor der Übergabe aus und prüft "
+                         "Schläge, Dünger, N-Kulisse und eingelesene 170-kg-N-Daten. Gibt es Fehler, stehen sie auf "
+                         "der Fehlerausgabe und es wird keine Datei geschrieben (Rückgabewert 1); sonst wird das ganze "
+                         "Dokument aufgebaut und erst dann geschrieben."),
+          {nummer, wjVon, {QStringLiteral("DATEI.xml"), QStringLiteral("Die zu schreibende Datei (ORVA_*.xml).")}}}},
         {QStringLiteral("schlag-export"),
          {QStringLiteral("Die Schläge eines Betriebsjahrs als Schlagliste (CSV) schreiben."),
           QStringLiteral("Schreibt alle Schläge des Betriebsjahrs mit Bodenprobe, Vorfrucht und Dünger der Vorjahre "
