@@ -2,9 +2,12 @@
 #include "cli_hilfe.h"
 #include "qt_gtest.h"
 
+#include "exchange/orva.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -166,4 +169,81 @@ TEST_F(Austausch, TessaroImportUndText)
     EXPECT_EQ(r.rc, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral(", Zeile 5: Die Zeile ist länger als 200 Zeichen"))) << r.err.toStdString();
     EXPECT_EQ(cli(text).out, QStringLiteral("<neu/>\n"));
+}
+
+TEST_F(Austausch, OrvaOhneFlikVerweigertMitFlikLesbaresDokument)
+{
+    const QString xml = datei(QStringLiteral("o.xml"));
+    const QStringList orva{QStringLiteral("orva"), nr, wjVon, xml};
+    CliErgebnis r = cli(orva);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler im Schlag Am Kirchweg 8,45 ha:\nFLIK ist nicht korrekt/fehlt. Bitte "
+                                                "vollständig eingeben.\n")))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("FLIK ist nicht korrekt/fehlt.")), 12);
+    EXPECT_FALSE(QFile::exists(xml));
+
+    // FLIK über die Schlagliste setzen: Spalte 2 jeder Schlagzeile.
+    const QString s = datei(QStringLiteral("s.csv"));
+    ASSERT_EQ(cli({QStringLiteral("schlag-export"), nr, wjVon, s}).rc, 0);
+    QList<QByteArray> zeilen = lesen(s).split('\n');
+    int n = 0;
+    for (QByteArray &z : zeilen) {
+        QList<QByteArray> zellen = z.split(';');
+        if (zellen.size() == 55 && zellen[0].size() == 32)
+            zellen[1] = "DEBE" + QByteArray::number(++n).rightJustified(10, '0');
+        z = zellen.join(';');
+    }
+    schreiben(s, zeilen.join('\n'));
+    ASSERT_EQ(cli({QStringLiteral("schlag-import"), nr, wjVon, s}).rc, 0);
+
+    // Dazu 170-kg-N-Daten, die ans Ende des Dokuments gehören.
+    const QString jahr = wjVon.mid(6, 2) + u'.' + wjVon.mid(4, 2) + u'.' + wjVon.left(4);
+    const QString t = datei(QStringLiteral("t.xml"));
+    schreiben(t, QStringLiteral("<!-- Betrieb: 276000000001 -->\n<!-- Tessaro: 4 -->\n<!-- Jahr: %1 -->\n<n170>7</n170>\n")
+                     .arg(jahr)
+                     .toUtf8());
+    ASSERT_EQ(cli({QStringLiteral("tessaro-import"), nr, wjVon, t}).rc, 0);
+
+    r = cli(orva);
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("Datei exportiert nach:\n") + xml + u'\n')) << r.out.toStdString();
+    QXmlStreamReader x(lesen(xml));
+    QString version, nummer, kulisse, name;
+    QStringList flaechen, flaechenNamen;
+    int duengungen = 0, tiefe = 0;
+    QString letzteWurzel;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement())
+            --tiefe;
+        if (!x.isStartElement())
+            continue;
+        ++tiefe;
+        if (tiefe == 2)
+            letzteWurzel = x.name().toString();
+        if (x.name() == u"orva")
+            version = x.attributes().value(QStringLiteral("version")).toString();
+        else if (x.name() == u"betriebsnummer")
+            nummer = x.readElementText(), --tiefe;
+        else if (x.name() == u"schlagname")
+            name = x.readElementText(), --tiefe;
+        else if (x.name() == u"flaeche")
+            flaechen.append(name + u'=' + x.readElementText()), --tiefe;
+        else if (x.name() == u"n-kulisse" && x.readElementText() == u"true")
+            kulisse += name, --tiefe;
+        else if (x.name() == u"n-kulisse")
+            --tiefe;
+        else if (x.name() == u"duengung")
+            ++duengungen;
+    }
+    ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
+    EXPECT_EQ(version, TBasisORVA::Version(wjVon.left(4).toInt()));
+    EXPECT_EQ(nummer, QStringLiteral("276276000000001"));
+    EXPECT_EQ(nummer.size(), 3 + 12);
+    EXPECT_TRUE(flaechen.contains(QStringLiteral("Am Kirchweg=8.450000"))) << flaechen.join(u' ').toStdString();
+    EXPECT_EQ(kulisse, QStringLiteral("Maisacker Süd"));
+    EXPECT_EQ(duengungen, 7) << "nur die sieben ausgebrachten Gaben";
+    EXPECT_EQ(letzteWurzel, QStringLiteral("n170"));
+    EXPECT_EQ(cli({QStringLiteral("orva"), nr, wjVon}).rc, 2);
 }
