@@ -84,8 +84,12 @@ std::vector<Spalte> tabellenSpalten(const QSqlDatabase &db, const QString &tabel
         Spalte s{rec.fieldName(i).toUpper(), artAusTreiber(rec.field(i)),
                  rec.field(i).metaType().id() == QMetaType::QString && rec.field(i).length() > 0 ? rec.field(i).length() : -1};
         for (const TFDFieldDef &d : definitionen)
-            if (d.Name.compare(s.Name, Qt::CaseInsensitive) == 0)
+            if (d.Name.compare(s.Name, Qt::CaseInsensitive) == 0) {
                 s.Art = artAusFeldTyp(d);
+                // Der Treiber nennt bei UTF-8 die Länge in Bytes; die Definition nennt Zeichen.
+                if (s.Art == TSpaltenArt::Text && TDatenTypAllgemein::Art(d.Type_) == TDatenArt::Text && d.Size > 0)
+                    s.Laenge = d.Size;
+            }
         r.push_back(s);
     }
     return r;

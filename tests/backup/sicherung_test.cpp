@@ -318,14 +318,17 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
         EXPECT_EQ(Abbild(*dm, BetNr), vorher) << f.was;
         EXPECT_EQ(Abbild(*dm, Nachbar), nachbar) << f.was;
     }
-    // Ein Text, länger als die Spalte: deutscher Satz mit Datei und Zeile, die Datenbank bleibt, wie sie war.
+    // Ein Text, länger als die Spalte: deutscher Satz mit Datei, Zeile und Spalte, vor jedem Schreiben; die
+    // Datenbank bleibt, wie sie war.
     {
         TZipInhalt z = echt;
         z.Eintrag(QStringLiteral("TESSARO_DATEN_170.csv"))->append("\"12345\";20240701;1;2;\"" + QByteArray(201, 'x') + "\"\r\n");
         ZipSchreiben(Pfad(QStringLiteral("zulang.zip")), z);
         const QString meldung = einlesen(Pfad(QStringLiteral("zulang.zip")));
         EXPECT_TRUE(meldung.contains(QStringLiteral("TESSARO_DATEN_170.csv, Zeile "))) << meldung.toStdString();
-        EXPECT_TRUE(meldung.contains(QStringLiteral("Ein Text ist länger, als das Feld der Datenbank fassen kann."))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral(
+            "Spalte ZEILE: Der Text ist länger als die 200 Zeichen, die die Spalte fasst.")))
+            << meldung.toStdString();
         EXPECT_EQ(Abbild(*dm, BetNr), vorher);
     }
     EXPECT_FALSE(QFileInfo::exists(Pfad(QStringLiteral("x.csv"))));

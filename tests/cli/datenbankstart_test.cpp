@@ -82,7 +82,8 @@ TEST(CliStart, SignaleBeendenSofortUndLassenDieDatenbankGanz)
         ::kill(pid_t(p.processId()), f.signal);
         ASSERT_TRUE(p.waitForFinished(10000)) << name << ": der Prozess endet nicht";
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
-        if (lief && p.exitCode() != 0) {
+        // Vor main (Bibliotheken werden noch geladen) beendet die Standardbehandlung den Prozess.
+        if (lief && p.exitStatus() == QProcess::NormalExit && p.exitCode() != 0) {
             EXPECT_EQ(p.exitCode(), 128 + f.signal) << name;
             EXPECT_TRUE(fehler.contains(QStringLiteral("nicht gespeicherte Arbeit wurde verworfen"))) << name;
         }
