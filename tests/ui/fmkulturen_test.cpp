@@ -515,3 +515,22 @@ TEST_F(Kulturformular, FreigabenDesKulturdialogs)
         }
     }
 }
+
+// Öffnen mit einem Befund der Herbstprüfung: das Kennzeichen wird zurückgenommen und die Kulturen gleich
+// gespeichert (ohne Befund schreibt das Öffnen nichts, siehe oben).
+TEST_F(Kulturformular, OeffnenSpeichertNurNachBefundDerHerbstpruefung)
+{
+    const int kirchweg = schlagID(QStringLiteral("Am Kirchweg"));
+    Sql(*dm, QStringLiteral("update FRUCHTFOLGE set HERBST_DUENGUNG = 1 where SCHLAG_ID = %1").arg(kirchweg));
+    betrieb = TBetrieb::BetriebLaden(*dm, TBeispielbetrieb::BetNr, wjVon);
+    ASSERT_TRUE(betrieb->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    auto *f = oeffnen();
+    EXPECT_FALSE(f->Geaendert());
+    EXPECT_FALSE(betrieb->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    EXPECT_FALSE(f->Arbeitskopie()->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    EXPECT_EQ(Zahl(*dm, QStringLiteral("select HERBST_DUENGUNG from FRUCHTFOLGE where SCHLAG_ID = %1").arg(kirchweg)), 0);
+    const QStringList meldung = textDialog(QStringLiteral("Meldungen zu den Kulturen:"));
+    ASSERT_FALSE(meldung.isEmpty());
+    EXPECT_TRUE(meldung[2].startsWith(QStringLiteral("Bitte folgende Informationen zur Herbstdüngung prüfen:")));
+    f->Schliessen(MSG_KEINE);
+}
