@@ -123,6 +123,12 @@ void TFmArbeitsformular::neuRechnen(TBetrieb &betrieb)
         TBedarfswerte::RechneBedarfswerteNeu(betrieb);
 }
 
+void TFmArbeitsformular::Neuberechnen()
+{
+    if (m_kopie)
+        neuRechnen(*m_kopie);
+}
+
 bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
 {
     if (!bearbeitung())

@@ -115,6 +115,9 @@ protected:
     // Kulturen) der Arbeitskopie in einer Transaktion in die Datenbank und danach in das offene Betriebsjahr. Wirft bei einem Fehler;
     // Datenbank und Betriebsjahr bleiben dann wie zuvor.
     void ArbeitskopieSpeichern();
+    // Rechnet Bedarf und Deckung der Arbeitskopie neu wie nach einer Änderung (etwa beim Öffnen); wirft bei
+    // fehlenden Referenzdateien.
+    void Neuberechnen();
 
     // Vor der Entscheidung beim Schließen: Formulare, die Änderungen durch Vergleich erkennen,
     // setzen hier Geaendert.
