@@ -276,8 +276,3 @@ void TFmKorrekturNKulisse::AlleZeigen()
     TFmListenFormular::AlleZeigen();
     Modell()->AllesAufklappen(true);
 }
-
-void TFmKorrekturNKulisse::Filtern()
-{
-    TFmListenFormular::Filtern();
-}

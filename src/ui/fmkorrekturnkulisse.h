@@ -36,7 +36,6 @@ protected:
     QString InfoText() const override;
     void Bearbeiten(const std::vector<const TGridZeile *> &zeilen) override;
     void AlleZeigen() override;
-    void Filtern() override;
 
 private:
     QVariant zelle(const TGridZeile &zeile, int spalte, int rolle) const;

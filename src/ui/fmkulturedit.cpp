@@ -382,8 +382,6 @@ void TFmKulturEdit::NachUebernahme(TWertListe &datensatz)
 {
     auto &k = static_cast<TFrucht &>(datensatz);
     const bool mehrfach = IstMehrfach();
-    // Mit "%.8f" geschriebene Zahlen ganzzahliger Spalten zurück auf ganze Zahlen.
-    k.SetValueInt(QStringLiteral("AUSSAATSTAERKE"), qRound(k.GetValueExt(QStringLiteral("AUSSAATSTAERKE"))));
     const bool zweitfrucht = m_katalog.IstZweitfrucht(k.FruchtNr());
     k.EingabeRegelnAnwenden(zweitfrucht);
 

@@ -314,9 +314,9 @@ void TFmKulturen::NachAenderung(TBetrieb &kopie)
         herbst = Herbstduengungspruefung::HerbstduengungenUeberpruefen(*r, kopie.Fruechte, kopie.Schlaege, kopie.BodenProben,
                                                                         kopie.DokuMinDungZuteilung,
                                                                         kopie.DokuOrgDungZuteilung);
-    QString text = kopie.CheckKulturen(&kopie.Fruechte, &kopie.Schlaege);
+    QString text = kopie.CheckKulturen(&kopie.Fruechte, &kopie.Schlaege) + QStringLiteral("\r\n\r\n");
     if (!herbst.isEmpty())
-        text += QStringLiteral("\r\n\r\nBitte folgende Informationen zur Herbstdüngung prüfen:\r\n") + herbst
+        text += QStringLiteral("Bitte folgende Informationen zur Herbstdüngung prüfen:\r\n") + herbst
                 + QStringLiteral("\r\n\r\n");
     if (!text.trimmed().isEmpty())
         Meldung::Text(QStringLiteral("Meldungen zu den Kulturen:"),

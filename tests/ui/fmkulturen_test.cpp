@@ -19,11 +19,13 @@
 #include "reports/reportdokument.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Testhilfe;
 
@@ -370,6 +372,19 @@ TEST_F(Kulturformular, DiagnosedateiDesSchlags)
     EXPECT_TRUE(zeilen[0].contains(QStringLiteral("FRUCHTNAME")));
     EXPECT_TRUE(zeilen[1].contains(QStringLiteral("12,30 ha;N-Kulisse=0;WSG=0")));
     EXPECT_TRUE(dienst.Texte().last().contains(pfad)) << "die Meldung nennt die Datei";
+
+    // Strg+F10 lädt die Katalogwerte der gewählten Kultur neu und rechnet neu.
+    TFrucht *gerste = f->Arbeitskopie()->Fruechte.GetFrucht(lange, 1);
+    const double bedarfN = gerste->GetValueExt(QStringLiteral("BEDARF_N"));
+    gerste->SetValueFloat(QStringLiteral("BEDARF_N"), 1);
+    waehlen(*f, {kultur(lange, 1)});
+    QTest::keyClick(f->Gitter(), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(gerste->GetValueExt(QStringLiteral("BEDARF_N")), bedarfN);
+    EXPECT_TRUE(f->Geaendert());
+    // F10 im Gitter schreibt die Datei (ohne die Menüleiste zu öffnen).
+    QFile::remove(pfad);
+    QTest::keyClick(f->Gitter(), Qt::Key_F10);
+    EXPECT_TRUE(QFile::exists(pfad));
     f->Schliessen(MSG_KEINE);
 }
 
@@ -454,5 +469,68 @@ TEST_F(Kulturformular, SchlagDruckenSpeichertVorher)
     ASSERT_EQ(vorschau.gezeigt.size(), 1u) << dienst.Texte().join(u'|').toStdString();
     EXPECT_FALSE(f->IstGeschlossen());
     EXPECT_GE(f->Modell()->ZeileMitKennung(schlag(sand)), 0) << "das Formular bleibt offen und zeigt den Stand";
+    f->Schliessen(MSG_KEINE);
+}
+
+// Freigaben des Kulturdialogs nach Kulturart, Verwendung und Bodenprobe; "Erntereste verbleiben auf Feld" gibt
+// die Nachlieferung von P2O5 und MgO frei.
+TEST_F(Kulturformular, FreigabenDesKulturdialogs)
+{
+    struct Fall
+    {
+        const char16_t *schlag;
+        int frucht;
+        bool rp, erntereste, nmin, abschlag, nHerbst, k2oLeicht, k2oBesser;
+    };
+    const Fall faelle[] = {
+        {u"Mühlenwiese", 1, true, false, false, false, false, false, true},   // Grünland, sL
+        {u"Am Kirchweg", 1, false, true, true, false, false, false, true},    // Winterweizen, lS (Gruppe 3)
+        {u"Sandkamp", 1, false, true, true, false, false, true, false},       // Winterroggen, S (leicht)
+        {u"Lange Breite", 2, false, true, false, true, false, false, true},   // Sommerzwischenfrucht nach Gerste
+        {u"Hohes Feld", 1, false, true, true, false, true, false, true},      // Winterraps (Herbstkultur)
+    };
+    for (const Fall &fall : faelle) {
+        TFrucht *k = betrieb->Fruechte.GetFrucht(schlagID(QString::fromUtf16(fall.schlag)), fall.frucht);
+        ASSERT_NE(k, nullptr);
+        const TSchlag *s = betrieb->Schlaege.FindeSchlag(k->Schlag_ID());
+        TFmKulturEdit d(nullptr, *betrieb, *katalog, nullptr);
+        d.Zeigen({k}, s);
+        const std::string was = QString::fromUtf16(fall.schlag).toStdString();
+        EXPECT_EQ(d.Feld(QStringLiteral("RP_GRUENLAND"))->isEnabled(), fall.rp) << was;
+        EXPECT_EQ(d.Erntereste()->isEnabled(), fall.erntereste) << was;
+        EXPECT_EQ(d.Feld(QStringLiteral("N_MIN"))->isEnabled(), fall.nmin) << was;
+        EXPECT_EQ(d.Abschlag()->isEnabled(), fall.abschlag) << was;
+        EXPECT_EQ(d.Feld(QStringLiteral("N_HERBST"))->isEnabled(), fall.nHerbst) << was;
+        EXPECT_EQ(d.K2OLeicht()->isEnabled(), fall.k2oLeicht) << was;
+        EXPECT_EQ(d.K2OBesser()->isEnabled(), fall.k2oBesser) << was;
+        EXPECT_FALSE(d.Verwendung()->isEnabled());
+        EXPECT_FALSE(d.Ernteverfruehung()->isEnabled()) << "nur Gemüse";
+        if (fall.erntereste) {
+            d.Erntereste()->setChecked(false);
+            emit d.Erntereste()->clicked(false);
+            EXPECT_FALSE(d.Feld(QStringLiteral("ERNTEREST_P2O5"))->isEnabled());
+            d.Erntereste()->setChecked(true);
+            emit d.Erntereste()->clicked(true);
+            EXPECT_TRUE(d.Feld(QStringLiteral("ERNTEREST_MGO"))->isEnabled());
+        }
+    }
+}
+
+// Öffnen mit einem Befund der Herbstprüfung: das Kennzeichen wird zurückgenommen und die Kulturen gleich
+// gespeichert (ohne Befund schreibt das Öffnen nichts, siehe oben).
+TEST_F(Kulturformular, OeffnenSpeichertNurNachBefundDerHerbstpruefung)
+{
+    const int kirchweg = schlagID(QStringLiteral("Am Kirchweg"));
+    Sql(*dm, QStringLiteral("update FRUCHTFOLGE set HERBST_DUENGUNG = 1 where SCHLAG_ID = %1").arg(kirchweg));
+    betrieb = TBetrieb::BetriebLaden(*dm, TBeispielbetrieb::BetNr, wjVon);
+    ASSERT_TRUE(betrieb->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    auto *f = oeffnen();
+    EXPECT_FALSE(f->Geaendert());
+    EXPECT_FALSE(betrieb->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    EXPECT_FALSE(f->Arbeitskopie()->Fruechte.GetFrucht(kirchweg, 1)->HerbstDuengung());
+    EXPECT_EQ(Zahl(*dm, QStringLiteral("select HERBST_DUENGUNG from FRUCHTFOLGE where SCHLAG_ID = %1").arg(kirchweg)), 0);
+    const QStringList meldung = textDialog(QStringLiteral("Meldungen zu den Kulturen:"));
+    ASSERT_FALSE(meldung.isEmpty());
+    EXPECT_TRUE(meldung[2].startsWith(QStringLiteral("Bitte folgende Informationen zur Herbstdüngung prüfen:")));
     f->Schliessen(MSG_KEINE);
 }
