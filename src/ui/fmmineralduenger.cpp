@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -60,8 +62,17 @@ TFmMineralDuenger::TFmMineralDuenger(QWidget *owner, const TFormularKontext &kon
     BearbeitungsKnopf(QStringLiteral("Weitere Dünger &anfügen"), [this] { DuengerAnfuegen(); });
     BearbeitungsKnopf(QStringLiteral("Dünger &bearbeiten"), [this] { GewaehlteBearbeiten(); });
     BearbeitungsKnopf(QStringLiteral("Dünger &löschen"), [this] { DuengerLoeschen(); });
-    BearbeitungsKnopf(QStringLiteral("Dünger als csv &exportieren"), [this] { Exportieren(); });
-    BearbeitungsKnopf(QStringLiteral("Dünger aus csv &importieren"), [this] { Importieren(); });
+    // Export und Import in einer eigenen Zeile, damit die Knöpfe auch in einem schmalen Fenster Platz haben.
+    auto *csv = new QHBoxLayout;
+    for (const auto &[text, aktion] : {std::pair<QString, std::function<void()>>{QStringLiteral("Dünger als csv &exportieren"),
+                                                                                 [this] { Exportieren(); }},
+                                       {QStringLiteral("Dünger aus csv &importieren"), [this] { Importieren(); }}}) {
+        auto *b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, aktion);
+        csv->addWidget(b);
+    }
+    csv->addStretch(1);
+    Inhalt()->addLayout(csv);
     if (Arbeitskopie())
         GridNeuAufbauen();
 }
