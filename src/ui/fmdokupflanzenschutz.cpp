@@ -100,6 +100,8 @@ TFmDokuPflanzenschutz::TFmDokuPflanzenschutz(QWidget *owner, const TFormularKont
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => PSM  hinzufügen"), QStringLiteral("-      => PSM löschen"),
                       QStringLiteral("Enter  => PSM bearbeiten")});
+    // "+" und "-" des Ziffernblocks fügen hinzu und löschen, wie die Tastaturhilfe sagt.
+    Gitter()->SetPlusMinusBearbeitet(true);
     BearbeitungsKnopf(QStringLiteral("&PSM"), [this] { PSM_Hinzufuegen(TMittelliste::Zugelassen); });
     BearbeitungsKnopf(QStringLiteral("PSM in &Aufbrauchfrist"), [this] { PSM_Hinzufuegen(TMittelliste::Abgelaufen); });
     BearbeitungsKnopf(QStringLiteral("PSM genehmigter P&I"), [this] { PSM_Hinzufuegen(TMittelliste::ParallelImport); });

@@ -40,6 +40,8 @@ TFmDokuWeideTiere::TFmDokuWeideTiere(QWidget *owner, const TFormularKontext &kon
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => Weidetiere hinzufügen"), QStringLiteral("-      => Weidetiere löschen"),
                       QStringLiteral("Enter  => Weidetiere bearbeiten")});
+    // "+" und "-" des Ziffernblocks fügen hinzu und löschen, wie die Tastaturhilfe sagt.
+    Gitter()->SetPlusMinusBearbeitet(true);
     BearbeitungsKnopf(QStringLiteral("Weidetiere &hinzufügen"), [this] { WeideTiereHinzufuegen(); });
     BearbeitungsKnopf(QStringLiteral("Weidetiere &löschen"), [this] { WeideTiereLoeschen(); });
     BearbeitungsKnopf(QStringLiteral("Weidetiere(e) &bearbeiten"), [this] { GewaehlteBearbeiten(); });
