@@ -103,6 +103,16 @@ const std::map<QString, Hilfetext> &tabelle()
                          "Düngejahr des Betriebes wird nicht überschrieben."),
           {nummer, wjVon,
            {QStringLiteral("NEUERBEGINN"), QStringLiteral("Neuer Beginn inkl. Monat und Tag, etwa 20210101.")}}}},
+        {QStringLiteral("nkulisse"),
+         {QStringLiteral("Korrigierten N-Düngebedarf der Kulturen in der N-Kulisse ausgeben."),
+          QStringLiteral("Gibt je Kultur eines aktiven Schlags in der N-Kulisse (ohne Herbstdüngung) Schlag, Kultur, "
+                         "Fläche, Netto-N-Bedarf und den korrigierten Bedarf in kg N/ha aus; Kulturen ohne Korrektur "
+                         "zeigen den Startwert von 80 % des Nettobedarfs. Danach folgen die betriebliche Summe der "
+                         "80-%-Werte, die Summe der korrigierten Werte und die Bedarfsdeckung (darf nicht unter 0 "
+                         "fallen). Ohne --auf-80 wird nichts gespeichert."),
+          {nummer, wjVon,
+           {QStringLiteral("--auf-80"), QStringLiteral("Alle gezeigten Kulturen auf 80 % des Nettobedarfs setzen und "
+                                                       "speichern.")}}}},
         {QStringLiteral("folgejahr"),
          {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
           QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "
@@ -117,6 +127,20 @@ const std::map<QString, Hilfetext> &tabelle()
                          "ergibt 9."),
           {{QStringLiteral("FORMEL"), QStringLiteral("Die Formel; .NAME liest einen Wert, c0,8 ist eine Konstante.")},
            {QStringLiteral("NAME=WERT"), QStringLiteral("Ein Wert für .NAME, Zahlen mit Dezimalkomma.")}}}},
+        {QStringLiteral("mineralduenger-export"),
+         {QStringLiteral("Die eigenen Mineraldünger eines Betriebsjahrs als csv-Datei schreiben."),
+          QStringLiteral("Schreibt die eigenen Mineraldünger in eine \";\"-getrennte Datei in Windows-1252: "
+                         "Kommentarzeilen, die Kopfzeile mit neun Spalten und eine Zeile je Dünger mit den Gehalten "
+                         "in Prozent (vier Nachkommastellen, Dezimalkomma)."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende csv-Datei.")}}}},
+        {QStringLiteral("mineralduenger-import"),
+         {QStringLiteral("Eigene Mineraldünger aus einer csv-Datei in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest eine Datei im Format von mineralduenger-export ganz, bevor etwas geändert wird: eine "
+                         "falsche Kopfzeile oder eine Zeile mit zu wenigen Spalten wird mit Datei und Zeile gemeldet "
+                         "und nichts wird eingelesen. Sonst werden die Dünger angefügt und in einer Transaktion "
+                         "gespeichert."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu lesende csv-Datei.")},
+           {QStringLiteral("--ueberschreiben"), QStringLiteral("Die vorhandenen eigenen Mineraldünger vorher entfernen.")}}}},
         {QStringLiteral("pfade"),
          {QStringLiteral("Die Ordner und die Konfigurationsdatei anzeigen."),
           QStringLiteral("Zeigt Programmverzeichnis, Datenverzeichnis (Konfig/, Report/, DBUpdates/, DB.sql), "
@@ -192,6 +216,24 @@ const std::map<QString, Hilfetext> &tabelle()
                            "gesucht.")},
            {QStringLiteral("DATEN.json"), QStringLiteral("Tabellen und Variablen des Reports.")},
            {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")}}}},
+        {QStringLiteral("zuteilung-uebernehmen"),
+         {QStringLiteral("Die geplanten Düngergaben in die Dokumentation übernehmen."),
+          QStringLiteral("Ersetzt die dokumentierten Gaben durch Kopien der geplanten (noch ohne Ausbringungsdatum) und "
+                         "speichert sie mit den neu gerechneten Kulturen in einer Transaktion. Ohne Option gilt das für "
+                         "Wirtschafts- und Mineraldünger. Gibt es schon dokumentierte Gaben, wird nur mit --ja "
+                         "überschrieben."),
+          {nummer, wjVon, {QStringLiteral("--org"), QStringLiteral("Nur die Wirtschaftsdünger übernehmen.")},
+           {QStringLiteral("--min"), QStringLiteral("Nur die Mineraldünger übernehmen.")},
+           {QStringLiteral("--ja"), QStringLiteral("Vorhandene Dokumentation überschreiben.")}}}},
+        {QStringLiteral("zuteilungen"),
+         {QStringLiteral("Die Zuteilungen eines Modus mit Restbedarf ausgeben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu und gibt wie das Zuteilungsformular je aktivem Schlag und Kultur "
+                         "die Gaben (GABE) mit ihren Nährstoffen in kg/ha, den Restbedarf nach allen Gaben (REST), bei "
+                         "Herbstdüngung die Herbstgrenze (HERBST) und zuletzt die Infozeile aus; bei Wirtschaftsdünger "
+                         "mit dem organischen N im Betriebsdurchschnitt gegen die 170-kg-N-Grenze."),
+          {nummer, wjVon,
+           {QStringLiteral("MODUS"), QStringLiteral("100090 Planung organisch, 100100 Planung mineralisch, 100110 "
+                                                    "Dokumentation organisch, 100120 Dokumentation mineralisch.")}}}},
         {QStringLiteral("zuruecksichern"),
          {QStringLiteral("Eine Sicherung einlesen."),
           QStringLiteral("Liest eine mit sichern oder im Programm erstellte ZIP-Datei ein und ersetzt ohne "

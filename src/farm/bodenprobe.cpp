@@ -133,3 +133,27 @@ QString TBodenProbeNachschlageWerte::Pruefen(TBodenProbe &probe) const
         probe.SetErrorBodenArt(false);
     return meldung;
 }
+
+void TBodenProbe::SaldoCaoAusGabenSetzen()
+{
+    SetValueFloat(QStringLiteral("SALDO_CAO"),
+                  GetValueExt(QStringLiteral("GABE_CAO_VJ1")) + GetValueExt(QStringLiteral("GABE_CAO_VJ2")));
+}
+
+bool TBodenProbeNachschlageWerte::HumusGehaltPasst(const QString &humusSymbol, double humusGehalt) const
+{
+    if (!m_humusGruppen)
+        return true;
+    return m_humusGruppen->HumusGehaltImGueltigenBereich(m_humusGruppen->getZeileFromSymbol(humusSymbol), humusGehalt);
+}
+
+QString TBodenProbeNachschlageWerte::PassendesHumusSymbol(int bodenGruppenNr, double humusGehalt) const
+{
+    if (!m_humusGruppen)
+        return QString();
+    for (int z = 0; z < m_humusGruppen->Count(); ++z)
+        if (m_humusGruppen->LaesstBodenGruppeZu(z, bodenGruppenNr)
+            && m_humusGruppen->HumusGehaltImGueltigenBereich(z, humusGehalt))
+            return m_humusGruppen->GetWert(z, THumusGruppen::SpSymbol);
+    return QString();
+}

@@ -51,6 +51,8 @@ public:
     bool P2O5_Uebertrag(double p2o5RestBedarf, bool istAbfuhr) const;
     // P2O5-Gehalt über 25 und (kein Anfangsjahr oder mindestens zwei Jahre seitdem und negativer Restbedarf).
     bool P2O5_Abfuhr_Verstoss(int duengeJahr, double p2o5AbfuhrRestBedarf) const;
+    // Kalkübertrag: SALDO_CAO ist die Summe der Kalkgaben des Vorjahrs und des zweiten Vorjahrs.
+    void SaldoCaoAusGabenSetzen();
 };
 
 using TBodenProbenAnsicht = TMyListeAnsicht<TBodenProbe>;
@@ -92,6 +94,11 @@ public:
     // Der Gehalt selbst, wenn er im Bereich des Symbols liegt (oder das Symbol unbekannt ist),
     // sonst der Standardgehalt der Humusgruppe.
     double GetGueltigenHumusGehalt(const QString &humusSymbol, double humusGehalt) const;
+    // Liegt der Gehalt im Bereich des Humussymbols? Ein unbekanntes Symbol lässt jeden Gehalt zu.
+    bool HumusGehaltPasst(const QString &humusSymbol, double humusGehalt) const;
+    // Das erste Humussymbol, das die Bodengruppe zulässt und in dessen Bereich der Gehalt liegt; leer,
+    // wenn keins passt (der Humusgehalt ist dann unschlüssig).
+    QString PassendesHumusSymbol(int bodenGruppenNr, double humusGehalt) const;
     // Eingabe oder Import einer Probe: Humusgehalt gültig machen, dann Nachschlagewerte laden.
     void EingabeUebernehmen(TBodenProbe &probe) const;
     // Prüft Humussymbol und Bodenart, setzt EHG und EBA und liefert die Meldungszeilen (leer, wenn gültig).

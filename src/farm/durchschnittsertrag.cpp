@@ -67,6 +67,14 @@ void TDurchschnittsertragObj::SetDurchschnitt_VJ(int n, double x)
     SetValueFloat(dName(n), x);
 }
 
+void TDurchschnittsertragObj::SetFlaecheUndErnte(int n, double flaeche, double ernte)
+{
+    SetFlaeche(n, flaeche);
+    SetErntemenge(n, ernte);
+    SetValueInt(formelMarke(n), 1);
+    SetValueFloat(dName(n), Durchschnitt_VJ(n));
+}
+
 void TDurchschnittsertragObj::Berechne()
 {
     int schlecht = 0;

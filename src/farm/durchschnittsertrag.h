@@ -48,6 +48,8 @@ public:
     double Durchschnitt_VJ4() const { return Durchschnitt_VJ(4); }
     double Durchschnitt_VJ5() const { return Durchschnitt_VJ(5); }
     double Durchschnitt_VJ6() const { return Durchschnitt_VJ(6); }
+    // Fläche und Erntemenge des Jahres n eingeben: der Ertrag je ha folgt daraus (Erntemenge/Fläche).
+    void SetFlaecheUndErnte(int n, double flaeche, double ernte);
     // Änderung des Jahres n-1 gegen Jahr n in % (A2 ... A6).
     double Aenderung(int n) const { return GetValueExt(QStringLiteral("A") + QString::number(n)); }
 

@@ -1,5 +1,6 @@
 #include "farm/vorfrucht.h"
 
+#include "core/zahltext.h"
 #include "farm/frucht.h"
 #include "reference/abschlagvorzwischenfrucht.h"
 #include "reference/kulturnachschlageliste.h"
@@ -13,13 +14,18 @@ void TVorfrucht::KatalogWerteUebernehmen(const TKulturNachSchlageListe &kulturen
     kulturen.UebernehmeDatenVorfrucht(zeile, *this, leichterBoden);
 }
 
+void TVorfrucht::AbschlagZwischenfruchtLoeschen()
+{
+    SetValueInt(QStringLiteral("IND_ABSCHLAG_N_ZWISCHENFRUCHT"), 0);
+    SetValueFloat(QStringLiteral("N_ZWISCHENFRUCHT"), 0);
+    SetValueFloat(QStringLiteral("GEW_SCHUTZ_N_ABSCHLAG_VOR_ZW_FR"), 0);
+}
+
 void TVorfrucht::SetzeAbschlagZwischenfrucht(const TAbschlagVorZwischenfrucht &tabelle, const QString &zeilenName)
 {
     const int nr = FruchtNr();
     if (!TKulturNachSchlageListe::FruchtOeffnet_Abschlag_N_Vor_Zwischenfrucht(nr)) {
-        SetValueInt(QStringLiteral("IND_ABSCHLAG_N_ZWISCHENFRUCHT"), 0);
-        SetValueFloat(QStringLiteral("N_ZWISCHENFRUCHT"), 0);
-        SetValueFloat(QStringLiteral("GEW_SCHUTZ_N_ABSCHLAG_VOR_ZW_FR"), 0);
+        AbschlagZwischenfruchtLoeschen();
         return;
     }
     const int zeile = tabelle.FindeZeile(TAbschlagVorZwischenfrucht::SpName, zeilenName);
@@ -127,4 +133,16 @@ bool TVorfruchtListe::KorrigiereNachSchlageWerte(const TKulturNachSchlageListe *
         }
     }
     return geaendert;
+}
+
+QString TVorfrucht::NachlieferungsFormel(const QString &lieferungsWert)
+{
+    if (lieferungsWert == u"LIEFERUNG_N")
+        return QStringLiteral(".LIEFERUNG_N*.ERNTEREST_VERBLEIB_FELD");
+    return u'.' + lieferungsWert + QStringLiteral("*.ERNTEMENGE/.REST_MITTLERER_ERTRAG*.ERNTEREST_VERBLEIB_FELD");
+}
+
+double TVorfrucht::Nachlieferung(const QString &lieferungsWert) const
+{
+    return Zahltext::floatOder0(calc(NachlieferungsFormel(lieferungsWert)));
 }

@@ -27,11 +27,19 @@ public:
     bool ErnterestAufFeld() const { return GetValueInt(QStringLiteral("ERNTEREST_VERBLEIB_FELD")) != 0; }
     void SetErnterestAufFeld(bool v) { SetValueBool(QStringLiteral("ERNTEREST_VERBLEIB_FELD"), v); }
 
+    // Nachlieferung aus den Ernteresten je ha, wie die Vorfruchtliste sie zeigt: N wie angegeben, P2O5,
+    // K2O und MgO auf den Ertrag im Verhältnis zum Basisertrag umgerechnet; nur, wenn der Ernterest auf dem
+    // Feld blieb. Die Formel wird von links nach rechts ausgewertet; ein Basisertrag 0 ergibt 0.
+    static QString NachlieferungsFormel(const QString &lieferungsWert);
+    double Nachlieferung(const QString &lieferungsWert) const;
+
     // Werte der Katalogzeile übernehmen (Name, Nummer, Nachlieferungen, K2O nach Bodenart).
     void KatalogWerteUebernehmen(const TKulturNachSchlageListe &kulturen, int zeile, bool leichterBoden);
     // Abschlag nach Zwischenfrucht aus der Zeile mit diesem Namen; lässt die Vorfrucht keinen zu,
     // werden Code und beide Abschläge 0.
     void SetzeAbschlagZwischenfrucht(const TAbschlagVorZwischenfrucht &tabelle, const QString &zeilenName);
+    // Kein Abschlag nach Zwischenfrucht gewählt: Code und beide Abschläge 0.
+    void AbschlagZwischenfruchtLoeschen();
     // Jahreswechsel: Vorfrucht aus der letzten Kultur des alten Jahrs; danach die Katalogwerte,
     // wenn die Kultur im Katalog steht.
     void AusKulturUebernehmen(const TFrucht &kultur, const TKulturNachSchlageListe *kulturen, bool leichterBoden);

@@ -327,7 +327,7 @@ void TFmSchlaege::Speichern()
         Meldung::Text(QStringLiteral("Info Herbstdüngung:"),
                       QStringLiteral("Bitte die Informationen zur Herbstdüngung prüfen."), m_herbstInfo);
     if (!nKulisse.isEmpty())
-        Meldung::Info(TNKulisse::Meldung_N_Kulisse_Geaendert(nKulisse));
+        Meldung::Info(nKulisse);
     if (Gefiltert())
         FilterAnwenden(true);
 }
