@@ -352,7 +352,8 @@ TEST_F(Schlagformular, ExportSpeichertUndSchreibtDieGezeigtenSchlaege)
     QFile datei(dienst.speicherDatei);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QList<QByteArray> zeilen = datei.readAll().split('\n');
-    EXPECT_EQ(zeilen.size(), 1 + 3 + 1) << "Kopf, drei aktive Schläge, Zeilenende";
-    EXPECT_TRUE(zeilen[0].startsWith("SchlagIdent;FLIK;"));
+    EXPECT_EQ(zeilen.size(), 7 + 1 + 3 + 1) << "Kommentarblock, Kopf, drei aktive Schläge, Zeilenende";
+    EXPECT_TRUE(zeilen[0].startsWith("* "));
+    EXPECT_TRUE(zeilen[7].startsWith("SchlagIdent;FLIK;"));
     f->Schliessen(MSG_KEINE);
 }
