@@ -17,6 +17,10 @@
 #include "storage/datenmodul.h"
 #include "ui/arbeitsformular.h"
 #include "ui/fmauswertung.h"
+#include "ui/fmbetriebimport.h"
+#include "ui/fmimport.h"
+#include "ui/fmimport170.h"
+#include "ui/fmorva.h"
 #include "ui/fmbetriebsverwaltung.h"
 #include "ui/fmkwbearbeiten.h"
 #include "ui/fmnotiz.h"
@@ -262,19 +266,30 @@ void TFmMain::menueAnlegen()
     sichern->addSeparator();
     connect(aktion(sichern, Sicherungstexte::MenueEinlesen(), true), &QAction::triggered, this,
             &TFmMain::MiSicherungEinlesenClick);
-    // Importe, ORVA und Tessaro-Import kommen mit ihren Teilen hinzu.
     datei->addSeparator();
-    aktion(datei, QStringLiteral("Import Schläge/&Bodenproben"), false, true);
-    aktion(datei, QStringLiteral("&Import Betrieb"), false);
+    connect(aktion(datei, QStringLiteral("Import Schläge/&Bodenproben"), true, true), &QAction::triggered, this,
+            &TFmMain::MiImportSchlaegeClick);
+    connect(aktion(datei, QStringLiteral("&Import Betrieb"), true), &QAction::triggered, this,
+            &TFmMain::MiImportBetriebClick);
     datei->addSeparator();
     QMenu *tessaro = datei->addMenu(QStringLiteral("&Tessaro 170 kg N Grenze"));
-    aktion(tessaro, QStringLiteral("Daten &importieren"), false, true);
-    aktion(tessaro, QStringLiteral("Daten &ansehen"), false, true);
+    connect(aktion(tessaro, QStringLiteral("Daten &importieren"), true, true), &QAction::triggered, this, [this] {
+        if (AktBetrieb() && DM() && FormularSchliessen())
+            FmImport170::DatenImportieren(*DM(), *AktBetrieb());
+    });
+    connect(aktion(tessaro, QStringLiteral("Daten &ansehen"), true, true), &QAction::triggered, this, [this] {
+        if (AktBetrieb())
+            FmImport170::DatenAnsehen(*AktBetrieb());
+    });
     tessaro->addSeparator();
     connect(aktion(tessaro, QStringLiteral("Daten &löschen"), true, true), &QAction::triggered, this,
             &TFmMain::MiTessaroDatenLoeschenClick);
-    QAction *orva = aktion(datei, QStringLiteral("&ORVA XML erstellen"), false);
+    QAction *orva = aktion(datei, QStringLiteral("&ORVA XML erstellen"), true);
     orva->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+    connect(orva, &QAction::triggered, this, [this] {
+        if (!AktBetrieb() || FormularSchliessen())
+            FmORVA::Erstellen(AktBetrieb());
+    });
     datei->addSeparator();
     connect(aktion(datei, QStringLiteral("B&eenden"), true), &QAction::triggered, this, &TFmMain::MiBeendenClick);
 
@@ -573,6 +588,40 @@ void TFmMain::MiAnsprechpartnerClick()
     }
     Meldung::Text(QStringLiteral("Ansprechpartner:"), QString(),
                   Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi));
+}
+
+void TFmMain::MiImportSchlaegeClick()
+{
+    TBetrieb *b = AktBetrieb();
+    if (!b || !DM() || !FormularSchliessen())
+        return;
+    // Die Sicherung vor dem Import kommt als Rückruf in das Importfenster.
+    const auto sichern = [this, b]() -> QString {
+        const QString ziel = Meldung::Dienst().Verzeichnis(QString(), TVelmoraPfade::GetBackupDir());
+        if (ziel.isEmpty())
+            return QStringLiteral("Kein Ordner für die Sicherung gewählt.");
+        try {
+            TVelmoraSicherung sicherung(*DM());
+            const TVelmoraSicherung::TErgebnis e = sicherung.SicherungErstellen(*b, ziel, false);
+            if (!e.Fehler.isEmpty())
+                return e.Fehler;
+            Meldung::Info(TVelmoraSicherung::Meldung(e));
+        } catch (const std::exception &e) {
+            return Meldung::Fehlertext(e);
+        }
+        return QString();
+    };
+    TFmImport fenster(*DM(), *b, sichern, this);
+    Meldung::Dienst().Ausfuehren(fenster);
+}
+
+void TFmMain::MiImportBetriebClick()
+{
+    if (!DM() || !FormularSchliessen())
+        return;
+    std::unique_ptr<TFmBetriebImport> fenster;
+    if (Meldung::Versuche([&] { fenster = std::make_unique<TFmBetriebImport>(*DM(), this); }))
+        Meldung::Dienst().Ausfuehren(*fenster);
 }
 
 void TFmMain::MiTessaroDatenLoeschenClick()

@@ -104,6 +104,8 @@ public slots:
     void MiBeendenClick();
     void MiAnsprechpartnerClick();
     void MiTessaroDatenLoeschenClick();
+    void MiImportSchlaegeClick();
+    void MiImportBetriebClick();
     void MiSichernClick(bool gesamtSicherung);
     void MiAlleSichernClick();
     void MiSicherungEinlesenClick();

@@ -351,11 +351,9 @@ TEST_F(Schlagformular, ExportSpeichertUndSchreibtDieGezeigtenSchlaege)
     EXPECT_FALSE(geladen->Schlaege.FindeSchlag(Nord)->SchlagIdentifier().isEmpty());
     QFile datei(dienst.speicherDatei);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    QList<QByteArray> zeilen = datei.readAll().split('\n');
-    // Vor dem Kopf steht der Kommentarblock mit den Hinweisen zum Einlesen.
-    ASSERT_TRUE(zeilen[0].startsWith("* "));
-    zeilen.removeIf([](const QByteArray &z) { return z.startsWith('*'); });
-    EXPECT_EQ(zeilen.size(), 1 + 3 + 1) << "Kopf, drei aktive Schläge, Zeilenende";
-    EXPECT_TRUE(zeilen[0].startsWith("SchlagIdent;FLIK;"));
+    const QList<QByteArray> zeilen = datei.readAll().split('\n');
+    EXPECT_EQ(zeilen.size(), 7 + 1 + 3 + 1) << "Kommentarblock, Kopf, drei aktive Schläge, Zeilenende";
+    EXPECT_TRUE(zeilen[0].startsWith("* "));
+    EXPECT_TRUE(zeilen[7].startsWith("SchlagIdent;FLIK;"));
     f->Schliessen(MSG_KEINE);
 }

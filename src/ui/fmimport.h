@@ -1,0 +1,49 @@
+#pragma once
+
+#include "exchange/schlagimport.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TBetrieb;
+class TDM;
+
+// Fenster "Schläge, Bodenproben, Vorjahreskulturen, Düngung Vorjahr importieren:": Datei wählen, Vorschau mit
+// der Aktion je Zeile, Importieren nach der Frage nach einer Sicherung.
+class TFmImport : public QDialog
+{
+    Q_OBJECT
+public:
+    // sichern erstellt eine Sicherung des Betriebsjahrs und liefert bei Misserfolg die Meldung (leer: gelungen).
+    TFmImport(TDM &dm, TBetrieb &betrieb, std::function<QString()> sichern, QWidget *parent = nullptr);
+    ~TFmImport() override;
+
+    // Liest die Datei in die Vorschau; eine kaputte Datei wird gemeldet und ändert die Vorschau nicht.
+    bool DateiLesen(const QString &pfad);
+    // Fragt nach der Sicherung, importiert und zeigt die Meldungen; true, wenn importiert wurde.
+    bool Importieren();
+
+    QTableWidget *Vorschau() const { return m_vorschau; }
+    QLabel *Meldungen() const { return m_meldungen; }
+    QPushButton *ImportKnopf() const { return m_importieren; }
+
+private:
+    void dateiWaehlen();
+    void vorschauFuellen();
+
+    TDM &m_dm;
+    TBetrieb &m_betrieb;
+    std::function<QString()> m_sichern;
+    std::unique_ptr<TSchlagImport> m_import;
+    QString m_pfad;
+    QLineEdit *m_datei = nullptr;
+    QLabel *m_meldungen = nullptr;
+    QTableWidget *m_vorschau = nullptr;
+    QPushButton *m_importieren = nullptr;
+};
