@@ -5,8 +5,16 @@
 # beendet das Programm über "Datei" > "Beenden".
 # KAMVERO_BIN=<Ordner> nimmt fertige Programme statt build/bin (fehlen sie, wird gebaut);
 # ABWAERTS=<n> wählt den n-ten Eintrag unter dem ersten Knoten des Navigationsbaums (Vorgabe 1: Adressdaten).
+# --formulare nimmt nacheinander die Eingabeformulare auf (docs/schlaege.png, docs/bodenproben.png, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--formulare" ]; then
+    # Schritte abwärts im aufgeklappten Baum -> Bild
+    for eintrag in 2:schlaege 3:bodenproben 5:vorfruechte 6:duengervorjahre 7:durchschnittsertraege; do
+        ABWAERTS="${eintrag%%:*}" "$0" "docs/${eintrag#*:}.png"
+    done
+    exit 0
+fi
 ZIEL="${1:-docs/hauptfenster.png}"
 BIN="${KAMVERO_BIN:-build/bin}"
 export ABWAERTS="${ABWAERTS:-1}"
