@@ -4,7 +4,10 @@
 # speichert das Fenster als docs/hauptfenster.png (oder in die als erstes Argument genannte Datei) und
 # beendet das Programm über "Datei" > "Beenden".
 # KAMVERO_BIN=<Ordner> nimmt fertige Programme statt build/bin (fehlen sie, wird gebaut);
-# ABWAERTS=<n> wählt den n-ten Eintrag unter dem ersten Knoten des Navigationsbaums (Vorgabe 1: Adressdaten).
+# ABWAERTS=<n> wählt den n-ten Eintrag unter dem ersten Knoten des Navigationsbaums (Vorgabe 1: Adressdaten);
+# BREITE=<Pixel> macht das Fenster so breit (breite Gitter wie Anbaudaten).
+# KLICK="<x> <y>" klickt danach an diese Stelle des Fensters, TASTEN="<Taste> ..." drückt dann diese Tasten
+# (etwa KLICK="700 300" TASTEN=End: ein breites Gitter ganz nach rechts rollen).
 # --formulare nimmt nacheinander die Eingabeformulare auf (docs/schlaege.png, docs/bodenproben.png, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +20,8 @@ if [ "${1:-}" = "--formulare" ]; then
 fi
 ZIEL="${1:-docs/hauptfenster.png}"
 BIN="${KAMVERO_BIN:-build/bin}"
-export ABWAERTS="${ABWAERTS:-1}"
+export ABWAERTS="${ABWAERTS:-1}" KLICK="${KLICK:-}" TASTEN="${TASTEN:-}"
+export BREITE="${BREITE:-}"
 
 if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null || ! command -v xdotool >/dev/null \
     || [ ! -x /usr/bin/import ]; then
@@ -73,12 +77,22 @@ if [ -z "$fenster" ]; then
     echo "Kein Hauptfenster nach 60 s." >&2; cat "$TMP/kamvero.log" >&2; exit 1
 fi
 sleep 2
+if [ -n "$BREITE" ]; then
+    xdotool windowsize --sync "$fenster" "$BREITE" 800 || true
+    sleep 0.5
+fi
 xdotool windowfocus --sync "$fenster"
 sleep 0.3
 for _ in $(seq 1 "$ABWAERTS"); do xdotool key Down; sleep 0.2; done
+if [ -n "$KLICK" ]; then
+    sleep 2
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$fenster" $KLICK click 1; sleep 0.3
+fi
+for taste in $TASTEN; do xdotool key "$taste"; sleep 0.2; done
 sleep 2   # Formular aufbauen und zeichnen lassen
 import -window "$fenster" "$ZIEL"
 INNEN
 chmod +x "$TMP/foto.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$TMP/foto.sh" "$BIN" "$ZIEL"
+xvfb-run -a -s "-screen 0 $(( ${BREITE:-1200} > 1200 ? ${BREITE:-1200} + 80 : 1280 ))x800x24" "$TMP/foto.sh" "$BIN" "$ZIEL"
 echo "Bildschirmfoto: $ZIEL"

@@ -59,6 +59,15 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Legt einen Betrieb mit seinem ersten Düngejahr an oder ein weiteres Düngejahr eines "
                          "vorhandenen Betriebes. Ein schon vorhandenes Betriebsjahr wird abgelehnt."),
           {nummer, wjVon, {QStringLiteral("NAME"), QStringLiteral("Name des Betriebes, höchstens 75 Zeichen.")}}}},
+        {QStringLiteral("betrieb-import"),
+         {QStringLiteral("Ein Betriebsjahr aus einer Betriebsdatei (Schlagliste mit Stammdaten) anlegen."),
+          QStringLiteral("Liest aus den ersten Zeilen der Datei Betriebsnummer (\"InVekoS-Nr\"), Düngejahr, Name und "
+                         "Anschrift, prüft, dass das Betriebsjahr noch nicht vorhanden ist, legt es mit seinen "
+                         "Stammdaten an und liest alle Schläge der Datei hinein, alles in einer Transaktion. Gibt das "
+                         "angelegte Betriebsjahr und die Meldung des Schlagimports aus; Rückgabewert 1, wenn das "
+                         "Betriebsjahr nicht angelegt werden kann."),
+          {{QStringLiteral("DATEI"), QStringLiteral("Die Betriebsdatei (.csv).")},
+           {QStringLiteral("--monat MM"), QStringLiteral("Monat des Beginns des Düngejahrs, 01 bis 12; ohne die Option 01.")}}}},
         {QStringLiteral("betrieb-loeschen"),
          {QStringLiteral("Einen Betrieb oder eines seiner Düngejahre löschen."),
           QStringLiteral("Löscht ohne Rückfrage einen Betrieb mit allen Düngejahren oder, mit WJVON, nur dieses "
@@ -106,6 +115,16 @@ const std::map<QString, Hilfetext> &tabelle()
            {QStringLiteral("--n-kulisse"), QStringLiteral("Die Reihe für Schläge in der N-Kulisse.")},
            {QStringLiteral("--ueberschreiben"), QStringLiteral("Die vorhandenen Erträge der Reihe ersetzen.")},
            {QStringLiteral("--anfuegen"), QStringLiteral("Die Erträge der Datei an die Reihe anfügen.")}}}},
+        {QStringLiteral("nkulisse"),
+         {QStringLiteral("Korrigierten N-Düngebedarf der Kulturen in der N-Kulisse ausgeben."),
+          QStringLiteral("Gibt je Kultur eines aktiven Schlags in der N-Kulisse (ohne Herbstdüngung) Schlag, Kultur, "
+                         "Fläche, Netto-N-Bedarf und den korrigierten Bedarf in kg N/ha aus; Kulturen ohne Korrektur "
+                         "zeigen den Startwert von 80 % des Nettobedarfs. Danach folgen die betriebliche Summe der "
+                         "80-%-Werte, die Summe der korrigierten Werte und die Bedarfsdeckung (darf nicht unter 0 "
+                         "fallen). Ohne --auf-80 wird nichts gespeichert."),
+          {nummer, wjVon,
+           {QStringLiteral("--auf-80"), QStringLiteral("Alle gezeigten Kulturen auf 80 % des Nettobedarfs setzen und "
+                                                       "speichern.")}}}},
         {QStringLiteral("folgejahr"),
          {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
           QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "
@@ -120,6 +139,20 @@ const std::map<QString, Hilfetext> &tabelle()
                          "ergibt 9."),
           {{QStringLiteral("FORMEL"), QStringLiteral("Die Formel; .NAME liest einen Wert, c0,8 ist eine Konstante.")},
            {QStringLiteral("NAME=WERT"), QStringLiteral("Ein Wert für .NAME, Zahlen mit Dezimalkomma.")}}}},
+        {QStringLiteral("mineralduenger-export"),
+         {QStringLiteral("Die eigenen Mineraldünger eines Betriebsjahrs als csv-Datei schreiben."),
+          QStringLiteral("Schreibt die eigenen Mineraldünger in eine \";\"-getrennte Datei in Windows-1252: "
+                         "Kommentarzeilen, die Kopfzeile mit neun Spalten und eine Zeile je Dünger mit den Gehalten "
+                         "in Prozent (vier Nachkommastellen, Dezimalkomma)."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende csv-Datei.")}}}},
+        {QStringLiteral("mineralduenger-import"),
+         {QStringLiteral("Eigene Mineraldünger aus einer csv-Datei in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest eine Datei im Format von mineralduenger-export ganz, bevor etwas geändert wird: eine "
+                         "falsche Kopfzeile oder eine Zeile mit zu wenigen Spalten wird mit Datei und Zeile gemeldet "
+                         "und nichts wird eingelesen. Sonst werden die Dünger angefügt und in einer Transaktion "
+                         "gespeichert."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu lesende csv-Datei.")},
+           {QStringLiteral("--ueberschreiben"), QStringLiteral("Die vorhandenen eigenen Mineraldünger vorher entfernen.")}}}},
         {QStringLiteral("pfade"),
          {QStringLiteral("Die Ordner und die Konfigurationsdatei anzeigen."),
           QStringLiteral("Zeigt Programmverzeichnis, Datenverzeichnis (Konfig/, Report/, DBUpdates/, DB.sql), "
@@ -131,6 +164,31 @@ const std::map<QString, Hilfetext> &tabelle()
           QStringLiteral("Rechnet das Betriebsjahr neu und gibt die Hinweise der Prüfungen zu Bodenproben, Kulturen "
                          "und Weidetieren aus; ist alles in Ordnung, gibt er nichts aus."),
           {nummer, wjVon}}},
+        {QStringLiteral("orva"),
+         {QStringLiteral("Ein Betriebsjahr als ORVA-XML-Datei schreiben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu, gibt die Hinweise der Prüfung vor der Übergabe aus und prüft "
+                         "Schläge, Dünger, N-Kulisse und eingelesene 170-kg-N-Daten. Gibt es Fehler, stehen sie auf "
+                         "der Fehlerausgabe und es wird keine Datei geschrieben (Rückgabewert 1); sonst wird das ganze "
+                         "Dokument aufgebaut und erst dann geschrieben."),
+          {nummer, wjVon, {QStringLiteral("DATEI.xml"), QStringLiteral("Die zu schreibende Datei (ORVA_*.xml).")}}}},
+        {QStringLiteral("schlag-export"),
+         {QStringLiteral("Die Schläge eines Betriebsjahrs als Schlagliste (CSV) schreiben."),
+          QStringLiteral("Schreibt alle Schläge des Betriebsjahrs mit Bodenprobe, Vorfrucht und Dünger der Vorjahre "
+                         "als \";\"-getrennte Schlagliste in Windows-1252, wie der Knopf im Formular Schläge. Mit "
+                         "--erweitert folgen jedem Schlag seine Kulturen mit geplanter und dokumentierter Düngung und "
+                         "am Ende die verfügbaren Wirtschaftsdünger. Vorher werden die Identifier der Schläge neu "
+                         "gebildet und gespeichert; Schläge, die beim Einlesen nicht eindeutig wären, stehen auf der "
+                         "Fehlerausgabe."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende Schlagliste (.csv).")},
+           {QStringLiteral("--erweitert"), QStringLiteral("Auch Kulturen, Düngung und Wirtschaftsdünger schreiben.")}}}},
+        {QStringLiteral("schlag-import"),
+         {QStringLiteral("Eine Schlagliste (CSV) in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest eine Schlagliste ganz und prüft jede Zeile, ordnet die Zeilen über die Spalte "
+                         "SchlagIdent den Schlägen zu, aktualisiert gefundene Schläge und fügt neue an; enthält die "
+                         "Datei Kulturen, ersetzen sie die Kulturen des Schlags. Alles wird in einer Transaktion "
+                         "gespeichert und die Zusammenfassung ausgegeben. Eine kaputte Zeile nennt Datei und Zeile "
+                         "und ändert nichts; Rückgabewert 1, wenn nichts importiert werden konnte."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Schlagliste (.csv).")}}}},
         {QStringLiteral("sichern"),
          {QStringLiteral("Einen Betrieb, ein Betriebsjahr oder alle Betriebe als ZIP-Datei sichern."),
           QStringLiteral("Sichert einen Betrieb mit allen Düngejahren oder, mit WJVON, ein Düngejahr als ZIP-Datei "
@@ -141,6 +199,20 @@ const std::map<QString, Hilfetext> &tabelle()
            {QStringLiteral("--alle"), QStringLiteral("Alle Betriebe sichern.")},
            {QStringLiteral("--ziel ORDNER"),
             QStringLiteral("Ordner der Sicherung; ohne die Option das Sicherungsverzeichnis (siehe pfade).")}}}},
+        {QStringLiteral("tessaro-import"),
+         {QStringLiteral("170-kg-N-Daten aus Tessaro in ein Betriebsjahr einlesen."),
+          QStringLiteral("Liest die XML-Datei aus Tessaro, prüft ihren Kopf (Betrieb:, Jahr:, Tessaro:) gegen das "
+                         "Betriebsjahr und speichert ihre Zeilen unverändert; vorhandene Zeilen werden ersetzt. "
+                         "Weicht der Kopf ab oder sind schon Daten vorhanden, wird ohne --ja nichts geändert "
+                         "(Rückgabewert 1). Eine Datei ohne gültigen Kopf und eine Zeile mit mehr als 200 Zeichen "
+                         "werden abgewiesen."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Datei aus Tessaro (ORVA_170kgN_*.xml).")},
+           {QStringLiteral("--ja"), QStringLiteral("Trotz Abweichungen oder vorhandener Daten einlesen.")}}}},
+        {QStringLiteral("tessaro-text"),
+         {QStringLiteral("Die eingelesenen 170-kg-N-Daten eines Betriebsjahrs zeigen."),
+          QStringLiteral("Gibt die gespeicherten Zeilen der 170-kg-N-Daten in der Reihenfolge der Datei aus, ohne "
+                         "XML-Deklaration und Kommentare; mit --roh alle Zeilen, wie sie in der Datei standen."),
+          {nummer, wjVon, {QStringLiteral("--roh"), QStringLiteral("Alle Zeilen, auch Deklaration und Kommentare.")}}}},
         {QStringLiteral("updates-signieren"),
          {QStringLiteral("Prüfzeilen der Aktualisierungsskripte schreiben (für Entwickler)."),
           QStringLiteral("Schreibt in jedes Aktualisierungsskript unter DBUpdates/ die Prüfzeile, an der das "
@@ -156,6 +228,24 @@ const std::map<QString, Hilfetext> &tabelle()
                            "gesucht.")},
            {QStringLiteral("DATEN.json"), QStringLiteral("Tabellen und Variablen des Reports.")},
            {QStringLiteral("AUSGABE.pdf"), QStringLiteral("Die zu schreibende PDF-Datei.")}}}},
+        {QStringLiteral("zuteilung-uebernehmen"),
+         {QStringLiteral("Die geplanten Düngergaben in die Dokumentation übernehmen."),
+          QStringLiteral("Ersetzt die dokumentierten Gaben durch Kopien der geplanten (noch ohne Ausbringungsdatum) und "
+                         "speichert sie mit den neu gerechneten Kulturen in einer Transaktion. Ohne Option gilt das für "
+                         "Wirtschafts- und Mineraldünger. Gibt es schon dokumentierte Gaben, wird nur mit --ja "
+                         "überschrieben."),
+          {nummer, wjVon, {QStringLiteral("--org"), QStringLiteral("Nur die Wirtschaftsdünger übernehmen.")},
+           {QStringLiteral("--min"), QStringLiteral("Nur die Mineraldünger übernehmen.")},
+           {QStringLiteral("--ja"), QStringLiteral("Vorhandene Dokumentation überschreiben.")}}}},
+        {QStringLiteral("zuteilungen"),
+         {QStringLiteral("Die Zuteilungen eines Modus mit Restbedarf ausgeben."),
+          QStringLiteral("Rechnet das Betriebsjahr neu und gibt wie das Zuteilungsformular je aktivem Schlag und Kultur "
+                         "die Gaben (GABE) mit ihren Nährstoffen in kg/ha, den Restbedarf nach allen Gaben (REST), bei "
+                         "Herbstdüngung die Herbstgrenze (HERBST) und zuletzt die Infozeile aus; bei Wirtschaftsdünger "
+                         "mit dem organischen N im Betriebsdurchschnitt gegen die 170-kg-N-Grenze."),
+          {nummer, wjVon,
+           {QStringLiteral("MODUS"), QStringLiteral("100090 Planung organisch, 100100 Planung mineralisch, 100110 "
+                                                    "Dokumentation organisch, 100120 Dokumentation mineralisch.")}}}},
         {QStringLiteral("zuruecksichern"),
          {QStringLiteral("Eine Sicherung einlesen."),
           QStringLiteral("Liest eine mit sichern oder im Programm erstellte ZIP-Datei ein und ersetzt ohne "

@@ -24,7 +24,9 @@ namespace Schlagexport {
 
 // Die Kopfzeile: die Überschriften der vier Blöcke (12, 19, 4 und 20 Zellen).
 QStringList Ueberschriften();
-// Kopfzeile und je Schlag eine Zeile; die Schläge brauchen ihren Identifier (GenSchlagIdentifier).
+// Die sieben Kommentarzeilen am Anfang der Datei.
+QStringList Kommentar();
+// Kommentarblock, Kopfzeile und je Schlag eine Zeile; die Schläge brauchen ihren Identifier (GenSchlagIdentifier).
 // Erweitert folgen jedem Schlag seine Kulturen mit geplanter und dokumentierter organischer und
 // mineralischer Düngung (je Art eine Zeile "Datenart" mit den Überschriften davor), am Ende die
 // verfügbaren Wirtschaftsdünger.

@@ -28,6 +28,17 @@ public:
     void SetAusgebrachtAm(int datum) { SetValueInt(QStringLiteral("AUSGEBRACHT_AM"), datum); }
     bool Ausgebracht() const { return AusgebrachtAm() != 0; }
 
+    // Für TZuteilungsListe.
+    static constexpr int Planungsmodus = ZuteilungsModus::MinPlanung;
+    static constexpr int Dokumodus = ZuteilungsModus::MinDoku;
+    bool IstAusgebracht() const { return Ausgebracht(); }
+    bool ZaehltFuerN() const { return true; }
+    bool GleicherDuenger(const TMineralDungZuteilung &andere) const { return MineralDungName() == andere.MineralDungName(); }
+    int DuengerReihenfolge(const TMineralDungZuteilung &andere) const
+    {
+        return QString::compare(MineralDungName(), andere.MineralDungName(), Qt::CaseSensitive);
+    }
+
     // Fläche des Schlags in ha (Rechenwert)
     double Flaeche() const { return GetValueExt(QStringLiteral("Fläche")); }
     void SetFlaeche(double flaeche) { SetValueFloat(QStringLiteral("Fläche"), flaeche); }
@@ -47,24 +58,6 @@ public:
 using TMineralDungZuteilungsAnsicht = TMyListeAnsicht<TMineralDungZuteilung>;
 
 // Geplante oder dokumentierte Mineraldüngerzuteilungen eines Betriebsjahrs.
-class TMineralDungZuteilungsListe : public TMyList<TMineralDungZuteilung>
+class TMineralDungZuteilungsListe : public TZuteilungsListe<TMineralDungZuteilung>
 {
-public:
-    using Vergleich = std::function<bool(const TMineralDungZuteilung &, const TMineralDungZuteilung &)>;
-
-    TMineralDungZuteilung *NeueZuteilung() { return Anfuegen(); }
-
-    // Zuteilungen eines Schlags und einer Kultur (fruchtID -1: alle Kulturen des Schlags), sortiert.
-    TMineralDungZuteilungsAnsicht GetZuteilungsListeFuerFrucht(int schlagID, int fruchtID, int modus) const;
-    TMineralDungZuteilungsAnsicht GetAusgebracht() const;
-    // Summen von Fläche und ausgebrachter Menge; true, wenn alle denselben Düngernamen wie die erste haben.
-    bool AlleGleich(double &flaeche, double &zugeteilt) const;
-    static bool AlleGleich(const TMineralDungZuteilungsAnsicht &auswahl, double &flaeche, double &zugeteilt);
-    double GetCaOGabe(int schlagID) const;
-    // Stickstoff je ha einer Kultur; in der Dokumentation nur Ausgebrachtes. Keine Herbstregel.
-    double GetNJeHa(int schlagID, int fruchtID, int modus) const;
-    double GetNH4NJeHa(int schlagID, int fruchtID, int modus) const;
-
-    void Sortieren(int modus, bool sortierenNachFrucht);
-    static Vergleich Sortierung(int modus, bool sortierenNachFrucht);
 };

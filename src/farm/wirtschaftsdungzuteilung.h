@@ -2,22 +2,12 @@
 
 #include "core/mylist.h"
 #include "core/wertliste.h"
+#include "farm/zuteilungsliste.h"
 
 #include <functional>
 
 class TWirtschaftsDung;
 
-// Zuteilungsmodi: die Nummern der Menüeinträge, die die Zuteilungsansichten öffnen.
-namespace ZuteilungsModus {
-inline constexpr int OrgPlanung = 100090;
-inline constexpr int MinPlanung = 100100;
-inline constexpr int OrgDoku = 100110;
-inline constexpr int MinDoku = 100120;
-
-inline bool IstPlanung(int modus) { return modus == OrgPlanung || modus == MinPlanung; }
-inline bool IstDoku(int modus) { return !IstPlanung(modus); }
-inline bool IstOrganisch(int modus) { return modus == OrgPlanung || modus == OrgDoku; }
-} // namespace ZuteilungsModus
 
 // Zuteilung eines Wirtschaftsdüngers zu einer Kultur, geplant oder dokumentiert (Tabellen ORG_DUNG_ZUTEILUNG,
 // DOKU_ORG_DUNG_ZUTEILUNG). Die Gehalte kommen bei jeder Rechnung neu vom Dünger, gespeichert wird nur die Menge je ha.
@@ -45,6 +35,14 @@ public:
     int AusgebrachtAm() const { return GetValueInt(QStringLiteral("AUSGEBRACHT_AM")); }
     void SetAusgebrachtAm(int datum) { SetValueInt(QStringLiteral("AUSGEBRACHT_AM"), datum); }
     bool istAusgebracht() const { return AusgebrachtAm() != 0; }
+
+    // Für TZuteilungsListe.
+    static constexpr int Planungsmodus = ZuteilungsModus::OrgPlanung;
+    static constexpr int Dokumodus = ZuteilungsModus::OrgDoku;
+    bool IstAusgebracht() const { return istAusgebracht(); }
+    bool ZaehltFuerN() const { return Check_N_HerbstAnrechnung(); }
+    bool GleicherDuenger(const TWirtschaftsDungZuteilung &andere) const { return Dung_ID() == andere.Dung_ID(); }
+    int DuengerReihenfolge(const TWirtschaftsDungZuteilung &) const { return 0; }
 
     // Rechenwerte der Deckungsrechnung
     double Flaeche() const { return GetValueExt(QStringLiteral("Fläche")); }
@@ -91,28 +89,9 @@ public:
 using TWirtschaftsDungZuteilungsAnsicht = TMyListeAnsicht<TWirtschaftsDungZuteilung>;
 
 // Geplante oder dokumentierte Wirtschaftsdüngerzuteilungen eines Betriebsjahrs.
-class TWirtschaftsDungZuteilungsListe : public TMyList<TWirtschaftsDungZuteilung>
+class TWirtschaftsDungZuteilungsListe : public TZuteilungsListe<TWirtschaftsDungZuteilung>
 {
 public:
-    using Vergleich = std::function<bool(const TWirtschaftsDungZuteilung &, const TWirtschaftsDungZuteilung &)>;
-
-    TWirtschaftsDungZuteilung *NeueZuteilung() { return Anfuegen(); }
-
-    // Zuteilungen eines Schlags und einer Kultur (fruchtID -1: alle Kulturen des Schlags), sortiert.
-    TWirtschaftsDungZuteilungsAnsicht GetZuteilungsListeFuerFrucht(int schlagID, int fruchtID, int modus) const;
-    // Ausgebrachte Zuteilungen in Dokumentationsreihenfolge.
-    TWirtschaftsDungZuteilungsAnsicht GetAusgebracht() const;
-    // Summen von Fläche und ausgebrachter Menge; true, wenn alle denselben Dünger wie die erste haben.
-    bool AlleGleich(double &flaeche, double &zugeteilt) const;
-    static bool AlleGleich(const TWirtschaftsDungZuteilungsAnsicht &auswahl, double &flaeche, double &zugeteilt);
-    // Kalk eines Schlags in kg CaO je ha.
-    double GetCaOGabe(int schlagID) const;
-    // Stickstoff je ha einer Kultur (Herbstregel beachtet; in der Dokumentation nur Ausgebrachtes).
-    double GetNJeHa(int schlagID, int fruchtID, int modus) const;
-    double GetNH4NJeHa(int schlagID, int fruchtID, int modus) const;
     // Organischer Stickstoff aller Zuteilungen in kg (je ha mal Schlagfläche).
     double GetN_Gesamt() const;
-
-    void Sortieren(int modus, bool sortierenNachFrucht);
-    static Vergleich Sortierung(int modus, bool sortierenNachFrucht);
 };

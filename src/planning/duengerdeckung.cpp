@@ -270,6 +270,12 @@ void TDuengerDeckung::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(
                                            b.DokuMinDungZuteilung, b.DokuOrgDungZuteilung);
 }
 
+void TDuengerDeckung::ZuteilungsansichtBerechnen(TBetrieb &b, int modus)
+{
+    BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(
+        b, ZuteilungsModus::IstPlanung(modus) ? ZuteilungsModus::OrgPlanung : ZuteilungsModus::OrgDoku);
+}
+
 void TDuengerDeckung::PlanungUndDokumentationBerechnen(TBetrieb &b)
 {
     BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(b, ZuteilungsModus::OrgPlanung);
@@ -316,6 +322,11 @@ TDuengerDeckung::THerbstGaben TDuengerDeckung::HerbstGaben(const TFrucht &f, con
     g.N = mineral.GetNJeHa(f.Schlag_ID(), f.Frucht_ID(), modus) + org.GetNJeHa(f.Schlag_ID(), f.Frucht_ID(), modus);
     g.NMax = f.N_Bedarf_Netto_Wirksam();
     return g;
+}
+
+double TDuengerDeckung::WirksamerN(const TWirtschaftsDungZuteilung &z, const TFrucht &kultur)
+{
+    return kultur.IstGruenland() ? z.Zugeteilt_N_Gruenland() : z.Zugeteilt_N_Acker();
 }
 
 bool TDuengerDeckung::P2O5Hoch(const TBodenProbe *probe)

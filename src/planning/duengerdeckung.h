@@ -10,6 +10,7 @@ class TFruchtListe;
 class TMineralDungZuteilungsListe;
 class TSchlagListe;
 class TWirtschaftsDungListe;
+class TWirtschaftsDungZuteilung;
 class TWirtschaftsDungZuteilungsListe;
 
 // Deckung des Nettobedarfs der Kulturen durch zugeteilte Wirtschafts- und Mineraldünger: Restbedarf je Kultur
@@ -39,6 +40,9 @@ public:
     // Erst die Planung, dann die Dokumentation: danach tragen die Kulturen den Restbedarf der Dokumentation,
     // die Überträge beider Durchgänge bleiben erhalten.
     static void PlanungUndDokumentationBerechnen(TBetrieb &betrieb);
+    // Für die Zuteilungsansichten: Planungsmodi (100090, 100100) rechnen mit beiden Planungslisten,
+    // Dokumentationsmodi mit beiden Dokumentationslisten; auch die Mineraldüngerplanung sieht so ihre eigene Planung.
+    static void ZuteilungsansichtBerechnen(TBetrieb &betrieb, int modus);
 
     // Restbedarf einer Kultur vor allen Zuteilungen (mit den Salden der Bodenprobe bei der ersten Hauptfrucht).
     static void InitRestBedarf(TFrucht &frucht, const TBodenProbe *probe);
@@ -62,6 +66,9 @@ public:
     };
     static THerbstGaben HerbstGaben(const TFrucht &frucht, const TWirtschaftsDungZuteilungsListe &org,
                                    const TMineralDungZuteilungsListe &mineral, int modus);
+    // Wirksamer Stickstoff einer Wirtschaftsdüngerzuteilung in kg/ha nach der Kulturart: Grünland mit der
+    // Grünland-, alles andere mit der Ackerwirksamkeit.
+    static double WirksamerN(const TWirtschaftsDungZuteilung &zuteilung, const TFrucht &kultur);
     // "!" in der Schlagzeile: die Bodenprobe hat 25 mg P2O5 oder mehr.
     static bool P2O5Hoch(const TBodenProbe *probe);
 

@@ -84,6 +84,28 @@ void TZuteilungsPflege::PlanungUebernehmen(TMineralDungZuteilungsListe &doku, co
     planungUebernehmen(doku, planung);
 }
 
+void TZuteilungsPflege::PlanungUebernehmenUndSpeichern(TBetrieb &b, TDM &dm, bool organisch, bool mineralisch)
+{
+    const std::unique_ptr<TBetrieb> kopie = b.CreateCopy();
+    if (organisch)
+        PlanungUebernehmen(kopie->DokuOrgDungZuteilung, kopie->OrgDungZuteilung);
+    if (mineralisch)
+        PlanungUebernehmen(kopie->DokuMinDungZuteilung, kopie->MinDungZuteilung);
+    TDuengerDeckung::PlanungUndDokumentationBerechnen(*kopie);
+    TTransaktion transaktion(dm.Verbindung());
+    if (organisch)
+        kopie->DokuOrgDungZuteilungSpeichern(dm);
+    if (mineralisch)
+        kopie->DokuMinDungZuteilungSpeichern(dm);
+    kopie->FruechteSpeichern(dm);
+    transaktion.Commit();
+    for (TBetriebsjahrListe l : {TBetriebsjahrListe::DokuOrgDungZuteilung, TBetriebsjahrListe::DokuMinDungZuteilung,
+                                 TBetriebsjahrListe::Fruechte, TBetriebsjahrListe::Schlaege,
+                                 TBetriebsjahrListe::OrgDungVerfuegbar, TBetriebsjahrListe::OrgDungZuteilung,
+                                 TBetriebsjahrListe::MinDungZuteilung})
+        b.ListeTauschen(*kopie, l);
+}
+
 QString TZuteilungsPflege::LoeschWarnung(const TWirtschaftsDungZuteilungsListe &doku, int dungID)
 {
     for (const TWirtschaftsDungZuteilung *z : doku)

@@ -39,6 +39,10 @@ public:
     // Ersetzt die Dokumentation durch eine Kopie der Planung; die Kopien sind noch nicht ausgebracht.
     static void PlanungUebernehmen(TWirtschaftsDungZuteilungsListe &doku, const TWirtschaftsDungZuteilungsListe &planung);
     static void PlanungUebernehmen(TMineralDungZuteilungsListe &doku, const TMineralDungZuteilungsListe &planung);
+    // Übernimmt die Planung der gewählten Arten in die Dokumentation und speichert sie mit den neu gerechneten
+    // Kulturen in einer Transaktion; erst danach übernimmt das Betriebsjahr die Listen. Scheitert es, bleiben
+    // Datenbank und Betriebsjahr wie vorher.
+    static void PlanungUebernehmenUndSpeichern(TBetrieb &betrieb, TDM &dm, bool organisch, bool mineralisch);
 
     // Warnung vor dem Löschen eines Düngers, dessen Ausbringung dokumentiert ist; sonst leer.
     static QString LoeschWarnung(const TWirtschaftsDungZuteilungsListe &doku, int dungID);

@@ -123,6 +123,12 @@ void TFmArbeitsformular::neuRechnen(TBetrieb &betrieb)
         TBedarfswerte::RechneBedarfswerteNeu(betrieb);
 }
 
+void TFmArbeitsformular::Neuberechnen()
+{
+    if (m_kopie)
+        neuRechnen(*m_kopie);
+}
+
 bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
 {
     if (!bearbeitung())
@@ -141,6 +147,17 @@ bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
     SetGeaendert();
     Neuaufbau();
     return true;
+}
+
+void TFmArbeitsformular::ArbeitskopieNeuRechnen()
+{
+    if (!m_kopie)
+        return;
+    try {
+        neuRechnen(*m_kopie);
+    } catch (const std::exception &e) {
+        Meldung::Fehler(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFmArbeitsformular::Speichern()

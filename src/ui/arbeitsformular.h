@@ -85,6 +85,9 @@ public:
     // die Regeln des Formulars (NachAenderung), die Neuberechnung (wenn deklariert) und der Neuaufbau,
     // und das Formular gilt als geändert. Liefert, ob geändert wurde.
     bool Aendern(const std::function<bool()> &bearbeitung);
+    // Rechnet die Arbeitskopie neu, ohne sie als geändert zu kennzeichnen (Anzeige beim Öffnen); ein Fehler
+    // der Rechnung wird gemeldet.
+    void ArbeitskopieNeuRechnen();
 
     // Nachricht 1030: die Pixeldichte hat sich geändert; das Formular ordnet sich neu an.
     virtual void DpiGeaendert(double alteDichte, double neueDichte);
@@ -112,6 +115,9 @@ protected:
     // Kulturen) der Arbeitskopie in einer Transaktion in die Datenbank und danach in das offene Betriebsjahr. Wirft bei einem Fehler;
     // Datenbank und Betriebsjahr bleiben dann wie zuvor.
     void ArbeitskopieSpeichern();
+    // Rechnet Bedarf und Deckung der Arbeitskopie neu wie nach einer Änderung (etwa beim Öffnen); wirft bei
+    // fehlenden Referenzdateien.
+    void Neuberechnen();
 
     // Vor der Entscheidung beim Schließen: Formulare, die Änderungen durch Vergleich erkennen,
     // setzen hier Geaendert.

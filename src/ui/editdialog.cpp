@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace EditFelder {
@@ -45,6 +46,7 @@ TFmEditDialog::TFmEditDialog(QWidget *parent, const QString &titel)
     : QDialog(parent)
     , m_kontext(new QLabel(this))
     , m_formular(new QFormLayout)
+    , m_ziel(m_formular)
     , m_hinweis(new QPlainTextEdit(this))
     , m_btOK(new QPushButton(QStringLiteral("&OK"), this))
     , m_btAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this))
@@ -80,13 +82,13 @@ TNumEdit *TFmEditDialog::NumFeld(const QString &label, const QString &wertName, 
     feld->SetMin(min);
     feld->SetMax(max);
     if (einheit.isEmpty()) {
-        m_formular->addRow(label, feld);
+        m_ziel->addRow(label, feld);
     } else {
         auto *zeile = new QHBoxLayout;
         zeile->addWidget(feld);
         zeile->addWidget(new QLabel(einheit, this));
         zeile->addStretch(1);
-        m_formular->addRow(label, zeile);
+        m_ziel->addRow(label, zeile);
     }
     m_zahlen.push_back({feld, wertName});
     return feld;
@@ -95,7 +97,7 @@ TNumEdit *TFmEditDialog::NumFeld(const QString &label, const QString &wertName, 
 QCheckBox *TFmEditDialog::CheckFeld(const QString &text, const QString &wertName)
 {
     auto *feld = new QCheckBox(text, this);
-    m_formular->addRow(QString(), feld);
+    m_ziel->addRow(QString(), feld);
     m_checks.push_back({feld, wertName});
     return feld;
 }
@@ -104,7 +106,7 @@ QComboBox *TFmEditDialog::ListFeld(const QString &label, const QString &wertName
 {
     auto *feld = new QComboBox(this);
     feld->addItems(eintraege);
-    m_formular->addRow(label, feld);
+    m_ziel->addRow(label, feld);
     m_listen.push_back({feld, wertName});
     return feld;
 }
@@ -113,7 +115,7 @@ QLineEdit *TFmEditDialog::TextFeld(const QString &label, const QString &wertName
 {
     auto *feld = new QLineEdit(this);
     feld->setMaxLength(maxLaenge);
-    m_formular->addRow(label, feld);
+    m_ziel->addRow(label, feld);
     m_texte.push_back({feld, wertName});
     return feld;
 }
@@ -121,7 +123,7 @@ QLineEdit *TFmEditDialog::TextFeld(const QString &label, const QString &wertName
 TDateEdit *TFmEditDialog::DatumFeld(const QString &label, const QString &wertName)
 {
     auto *feld = new TDateEdit(this);
-    m_formular->addRow(label, feld);
+    m_ziel->addRow(label, feld);
     m_daten.push_back({feld, wertName});
     return feld;
 }
@@ -132,7 +134,20 @@ void TFmEditDialog::Ueberschrift(const QString &text)
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    m_formular->addRow(l);
+    m_ziel->addRow(l);
+}
+
+QFormLayout *TFmEditDialog::Reiter(const QString &titel)
+{
+    if (!m_reiter) {
+        m_reiter = new QTabWidget(this);
+        auto *haupt = static_cast<QVBoxLayout *>(layout());
+        haupt->insertWidget(haupt->indexOf(m_hinweis), m_reiter);
+    }
+    auto *seite = new QWidget(m_reiter);
+    m_ziel = new QFormLayout(seite);
+    m_reiter->addTab(seite, titel);
+    return m_ziel;
 }
 
 void TFmEditDialog::SetKontext(const QString &text)
@@ -200,7 +215,7 @@ void TFmEditDialog::uebernehmenIn(TWertListe &d) const
             if (!l.feld->currentText().trimmed().isEmpty())
                 d.SetValue(l.name, l.feld->currentText());
         for (const auto &t : m_texte)
-            if (!t.feld->text().isEmpty())
+            if (!t.feld->text().isEmpty() && t.feld->text() != u"-")
                 d.SetValue(t.name, t.feld->text());
         for (const auto &dt : m_daten)
             if (dt.feld->IntDatum() > 0)

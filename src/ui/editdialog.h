@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class TDateEdit;
 class TNumEdit;
 class TWertListe;
@@ -41,7 +42,7 @@ void AlleSetzen(const TEditFelderZuordnungen &felder, double wert);
 // Bearbeitungsdialog für einen oder mehrere Datensätze. Abgeleitete Dialoge deklarieren ihre Felder
 // mit Wertnamen; Anzeigen und Übernehmen folgen den Regeln für Einzel- und Mehrfachbearbeitung:
 // mehrfach beginnen Zahlen bei -1 und werden nur ab 0 übernommen, Kästchen beginnen unbestimmt und
-// zählen nur gesetzt oder gelöscht, Listen und Texte nur, wenn sie nicht leer sind.
+// zählen nur gesetzt oder gelöscht, Listen und Texte nur, wenn sie nicht leer (und kein "-") sind.
 class TFmEditDialog : public QDialog
 {
     Q_OBJECT
@@ -57,7 +58,11 @@ public:
     QLineEdit *TextFeld(const QString &label, const QString &wertName, int maxLaenge = 75);
     TDateEdit *DatumFeld(const QString &label, const QString &wertName);
     void Ueberschrift(const QString &text);
-    QFormLayout *Formular() const { return m_formular; }
+    // Das Formular, in das die nächsten Felder kommen (anfangs das einzige).
+    QFormLayout *Formular() const { return m_ziel; }
+    // Ein neuer Reiter; die folgenden Felder stehen auf ihm.
+    QFormLayout *Reiter(const QString &titel);
+    QTabWidget *Reiterleiste() const { return m_reiter; }
 
     // Kontextzeile oben ("Schlag : ..." bzw. "Mehrere Schäge!") und Hinweis bei Mehrfachbearbeitung.
     void SetKontext(const QString &text);
@@ -107,6 +112,8 @@ private:
 
     QLabel *m_kontext;
     QFormLayout *m_formular;
+    QFormLayout *m_ziel;
+    QTabWidget *m_reiter = nullptr;
     QPlainTextEdit *m_hinweis;
     QPushButton *m_btOK;
     QPushButton *m_btAbbrechen;

@@ -2,11 +2,19 @@
 
 #include "ui/fmbetriebsdaten.h"
 #include "ui/fmbodenproben.h"
+#include "ui/fmdokupflanzenschutz.h"
+#include "ui/fmdokuweidetiere.h"
 #include "ui/fmduengervorjahre.h"
 #include "ui/fmdurchschnittsertrag.h"
+#include "ui/fmkorrekturnkulisse.h"
+#include "ui/fmkulturen.h"
 #include "ui/fmleer.h"
+#include "ui/fmmineralduenger.h"
+#include "ui/fmorgdung.h"
 #include "ui/fmschlaege.h"
 #include "ui/fmvorfruechte.h"
+#include "ui/fmzuteilungmineraldung.h"
+#include "ui/fmzuteilungorgdung.h"
 
 #include <functional>
 
@@ -35,10 +43,20 @@ const std::vector<TFormularEintrag> &formulare()
         {10020, fabrik<TFmBetriebsdaten>()},
         {10030, fabrik<TFmBodenproben>()},
         {10040, fabrik<TFmSchlaege>()},
+        {10041, fabrik<TFmKulturen>()},
         {10050, fabrik<TFmVorfruechte>()},
         {10060, fabrik<TFmDuengerVorjahre>()},
+        {10070, fabrik<TFmKorrekturNKulisse>()},
+        {100080, fabrik<TFmOrgDung>()},
+        {100085, fabrik<TFmMineralDuenger>()},
+        {100090, fabrik<TFmZuteilungOrgDung>()},
+        {100100, fabrik<TFmZuteilungMineralDung>()},
+        {100110, fabrik<TFmZuteilungOrgDung>()},
+        {100120, fabrik<TFmZuteilungMineralDung>()},
         {100130, fabrik<TFmDurchschnittsErtrag>()},
         {100135, fabrik<TFmDurchschnittsErtrag>()},
+        {100140, fabrik<TFmDokuWeideTiere>()},
+        {100150, fabrik<TFmDokuPflanzenschutz>()},
     };
     return tabelle;
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <set>
 
 TWertListe *TGridZeile::Quelle(int herkunft) const
@@ -226,11 +227,20 @@ std::pair<int, int> TRGridKopf::GruppenBereich(int spalte) const
     return {von, bis};
 }
 
+int TRGridKopf::gruppenHoehe() const
+{
+    int zeilen = 1;
+    if (const auto *m = qobject_cast<const TRGridModell *>(model()))
+        for (const TRGridSpalte &s : m->Spalten())
+            zeilen = std::max(zeilen, int(s.Gruppe.count(u';')) + 1);
+    return zeilen * fontMetrics().height() + 6;
+}
+
 QSize TRGridKopf::sectionSizeFromContents(int logicalIndex) const
 {
     QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
     if (hatGruppen())
-        s.setHeight(s.height() + fontMetrics().height() + 6);
+        s.setHeight(s.height() + gruppenHoehe());
     return s;
 }
 
@@ -240,8 +250,8 @@ void TRGridKopf::paintSection(QPainter *painter, const QRect &rect, int logicalI
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
-    // Oben die Gruppe über ihrer ganzen Spaltenspanne, unten der Kopf der Spalte.
-    const int oben = fontMetrics().height() + 6;
+    // Oben die Gruppe über ihrer ganzen Spaltenspanne (";" bricht die Zeile), unten der Kopf der Spalte.
+    const int oben = gruppenHoehe();
     const QRect unten(rect.left(), rect.top() + oben, rect.width(), rect.height() - oben);
     painter->save();
     QHeaderView::paintSection(painter, unten, logicalIndex);
@@ -258,7 +268,7 @@ void TRGridKopf::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->drawRect(gruppenRect.adjusted(0, 0, -1, -1));
     painter->setPen(palette().buttonText().color());
     if (von >= 0)
-        painter->drawText(gruppenRect, Qt::AlignCenter, gruppe(logicalIndex));
+        painter->drawText(gruppenRect, Qt::AlignCenter, gruppe(logicalIndex).replace(u';', u'\n'));
     painter->restore();
 }
 
@@ -326,7 +336,7 @@ void TRGridAnsicht::keyPressEvent(QKeyEvent *e)
     if ((e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus) && (e->modifiers() & Qt::KeypadModifier)) {
         const bool plus = e->key() == Qt::Key_Plus;
         auto *m = qobject_cast<TRGridModell *>(model());
-        if (m && m->IstBaum()) {
+        if (m && m->IstBaum() && !m_plusMinusBearbeitet) {
             const int zeile = currentIndex().row();
             const QString kennung = m->Zeile(zeile) ? m->Zeile(zeile)->Kennung : QString();
             m->SetAufgeklappt(zeile, plus);

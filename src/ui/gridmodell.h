@@ -95,6 +95,8 @@ protected:
 private:
     bool hatGruppen() const;
     QString gruppe(int spalte) const;
+    // Höhe der Gruppenzeile: so viele Textzeilen, wie die längste Gruppe (";" bricht) hat.
+    int gruppenHoehe() const;
 };
 
 // Das Gitter der Listenformulare: ganze Zeilen, Mehrfachauswahl, silberne Linien;
@@ -113,6 +115,8 @@ public:
     void SpaltenAnpassen();
     // Ein Summengitter unter diesem: es übernimmt Spaltenbreiten und waagrechten Bildlauf.
     void SummenGitterAnbinden(TRGridAnsicht *summen);
+    // "+" und "-" des Ziffernblocks melden auch im Baumgitter Hinzufügen und Löschen (statt auf- und zuklappen).
+    void SetPlusMinusBearbeitet(bool an) { m_plusMinusBearbeitet = an; }
 
 signals:
     void BearbeitenAngefordert();
@@ -121,4 +125,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_plusMinusBearbeitet = false;
 };

@@ -32,7 +32,12 @@ TEST(Schlagexport, KopfUndZeilen)
 {
     auto b = Beispielbetrieb();
     b->Schlaege.GenSchlagIdentifier();
-    const QStringList zeilen = Schlagexport::Zeilen(*b, alle(*b));
+    const QStringList datei = Schlagexport::Zeilen(*b, alle(*b));
+    // Zuerst die sieben Kommentarzeilen, jede mit "*" am Anfang.
+    ASSERT_EQ(datei.mid(0, 7), Schlagexport::Kommentar());
+    for (const QString &k : Schlagexport::Kommentar())
+        EXPECT_TRUE(k.startsWith(QStringLiteral("* "))) << k.toStdString();
+    const QStringList zeilen = datei.mid(7);
     ASSERT_EQ(zeilen.size(), 5);
     const QStringList kopf = zellen(zeilen[0]);
     ASSERT_EQ(kopf.size(), 12 + 19 + 4 + 20);
@@ -101,7 +106,7 @@ TEST(Schlagexport, ErweitertMitKulturenDuengungUndDuengern)
     gabe(*b, b->DokuOrgDungZuteilung, Sued, 2, 1, 12, 20240915);
     b->Schlaege.GenSchlagIdentifier();
     const TSchlag *sued = b->Schlaege.FindeSchlag(Sued);
-    const QStringList zeilen = Schlagexport::Zeilen(*b, {sued}, true);
+    const QStringList zeilen = Schlagexport::Zeilen(*b, {sued}, true).mid(7);
     QStringList arten;
     for (const QString &z : zeilen.mid(2))
         arten.append(zellen(z).first());
@@ -120,5 +125,5 @@ TEST(Schlagexport, ErweitertMitKulturenDuengungUndDuengern)
     EXPECT_EQ(doku[4], QStringLiteral("12,0000"));
     EXPECT_EQ(doku[7], QStringLiteral("20240915"));
     EXPECT_EQ(zellen(zeilen.last())[2], QStringLiteral("Rindergülle 8 % TS"));
-    EXPECT_EQ(Schlagexport::Zeilen(*b, {sued}, false).size(), 2) << "Standard: nur die Schlagzeile";
+    EXPECT_EQ(Schlagexport::Zeilen(*b, {sued}, false).size(), 7 + 2) << "Standard: nur die Schlagzeile";
 }

@@ -36,7 +36,7 @@ namespace {
 
 const char *const Baum = "[Betrieb]\n"
                          "[Adressdaten]\nEbene=1\nFunktion=10020\nPdf=Adresse.pdf;Adresse Dialog.pdf\n"
-                         "[Schläge]\nEbene=1\nFunktion=10041\nPdf=Schlag.pdf\n"
+                         "[Schläge]\nEbene=1\nFunktion=19999\nPdf=Schlag.pdf\n"
                          "[Auswertungen]\nFunktion=100200\n";
 
 class Hauptfenster : public THauptfensterUmgebung

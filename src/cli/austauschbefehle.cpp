@@ -1,0 +1,287 @@
+// Befehle zum Datenaustausch: Schlagliste schreiben und einlesen, Betrieb aus einer Schlagliste anlegen,
+// ORVA-XML schreiben, 170-kg-N-Daten aus Tessaro einlesen und zeigen.
+#include "cli/befehle.h"
+#include "cli/befehlshilfen.h"
+
+#include "exchange/betriebimport.h"
+#include "exchange/orva.h"
+#include "exchange/schlagexport.h"
+#include "farm/betriebsliste.h"
+#include "exchange/schlagimport.h"
+#include "exchange/tessaroimport.h"
+#include "backup/programmversion.h"
+#include "planning/betriebsneuberechnung.h"
+#include "storage/transaktion.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+QString zeilen(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Positionsargumente und erlaubte Schalter; Schalter mit Wert stehen in mitWert.
+struct TArgumente
+{
+    QStringList Positionen;
+    QStringList Schalter;
+    std::map<QString, QString> Werte;
+};
+
+std::optional<TArgumente> argumenteLesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
+                                         Cli::Ausgabe &aus, int &rc)
+{
+    TArgumente a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &s = args[i];
+        if (schalter.contains(s)) {
+            a.Schalter.append(s);
+        } else if (mitWert.contains(s)) {
+            if (i + 1 >= args.size()) {
+                rc = Cli::falscherAufruf(aus, s + QStringLiteral(" erwartet einen Wert."));
+                return std::nullopt;
+            }
+            a.Werte[s] = args[++i];
+        } else if (s.startsWith(QStringLiteral("--"))) {
+            rc = Cli::falscherAufruf(aus, QStringLiteral("Unbekannte Option: ") + s);
+            return std::nullopt;
+        } else {
+            a.Positionen.append(s);
+        }
+    }
+    return a;
+}
+
+bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Cli::Ausgabe &aus, int &rc)
+{
+    if (!Cli::betriebsnummerLesen(pos[0], betNr)) {
+        rc = Cli::falscherAufruf(aus, QStringLiteral("Die Betriebsnummer muss aus 1 bis 12 Ziffern bestehen: ") + pos[0]);
+        return false;
+    }
+    if (!Cli::wjVonLesen(pos[1], wjVon)) {
+        rc = Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + pos[1]);
+        return false;
+    }
+    return true;
+}
+
+int schlagExport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--erweitert")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("schlag-export erwartet NUMMER WJVON DATEI [--erweitert]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        // Wie im Formular Schläge: Identifier neu bilden und speichern, damit der Import zuordnen kann.
+        auto kopie = b->CreateCopy();
+        kopie->Schlaege.GenSchlagIdentifier();
+        {
+            TTransaktion t(dm->Verbindung());
+            kopie->ListeSpeichern(*dm, TBetriebsjahrListe::Schlaege);
+            t.Commit();
+        }
+        b->ListeTauschen(*kopie, TBetriebsjahrListe::Schlaege);
+        const QStringList doppelt = Schlagexport::NichtEindeutig(b->Schlaege);
+        if (!doppelt.isEmpty())
+            aus.err << QStringLiteral("Folgende Schläge wären beim Einlesen nicht eindeutig zuordbar:\n")
+                    << doppelt.join(u'\n') << u'\n';
+        std::vector<const TSchlag *> schlaege;
+        for (const TSchlag *s : b->Schlaege)
+            schlaege.push_back(s);
+        try {
+            Schlagexport::Schreiben(pfad, Schlagexport::Zeilen(*b, schlaege, a->Schalter.contains(QStringLiteral("--erweitert"))));
+        } catch (const TSchlagExportFehler &e) {
+            aus.err << QString::fromUtf8(e.what()) << u'\n';
+            return 1;
+        }
+        aus.out << QStringLiteral("Schlagexport geschrieben: %1 (%2 Schläge)\n").arg(pfad).arg(schlaege.size());
+        return 0;
+    });
+}
+
+int schlagImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("schlag-import erwartet NUMMER WJVON DATEI."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        TSchlagImport import(a->Positionen[2], *b);
+        TBetriebsNeuberechnung berechnung;
+        const QString meldung = import.ImportAbgleich(*dm, &berechnung);
+        if (meldung.isEmpty()) {
+            aus.err << QStringLiteral("Nichts importiert: keine Zeile der Datei %1 ließ sich anfügen oder abgleichen.\n")
+                           .arg(a->Positionen[2]);
+            for (const QString &m : import.VorschauMeldungen())
+                aus.err << m << u'\n';
+            for (size_t i = 0; i < import.Zuordnungen().size(); ++i) {
+                const TImportZuordnung &z = import.Zuordnungen()[i];
+                aus.err << QStringLiteral("Zeile %1: %2 %3\n")
+                               .arg(import.Datei().Schlaege[i].Zeile)
+                               .arg(TSchlagImport::GetAktionAlsString(z.Aktion), z.Info);
+            }
+            return 1;
+        }
+        aus.out << zeilen(meldung);
+        return 0;
+    });
+}
+
+int betriebImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {QStringLiteral("--monat")}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 1)
+        return Cli::falscherAufruf(aus, QStringLiteral("betrieb-import erwartet DATEI [--monat MM]."));
+    int monat = 1;
+    if (a->Werte.count(QStringLiteral("--monat"))) {
+        bool ok = false;
+        monat = a->Werte.at(QStringLiteral("--monat")).toInt(&ok);
+        if (!ok || monat < 1 || monat > 12)
+            return Cli::falscherAufruf(aus, QStringLiteral("--monat erwartet den Monat 01 bis 12."));
+    }
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const TBetriebImport import = TBetriebImport::LesenAusDatei(a->Positionen[0]);
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        TBetriebsListe betriebe;
+        betriebe.Laden(*dm);
+        if (const QString fehler = import.Pruefen(monat, betriebe); !fehler.isEmpty()) {
+            aus.err << fehler << u'\n';
+            return 1;
+        }
+        TBetriebsNeuberechnung berechnung;
+        const TBetriebImport::TErgebnis e = import.Importieren(*dm, monat, &berechnung);
+        aus.out << QStringLiteral("Betrieb angelegt: ") << import.Info(monat) << u'\n';
+        if (e.Meldung.isEmpty())
+            aus.err << QStringLiteral("Keine Schläge importiert.\n");
+        aus.out << zeilen(e.Meldung);
+        return 0;
+    });
+}
+
+int tessaroImport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--ja")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-import erwartet NUMMER WJVON DATEI [--ja]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        const QStringList dateiZeilen = Tessaro170Import::ZeilenAusDatei(a->Positionen[2]);
+        const TImport170Info info(dateiZeilen);
+        if (!info.IstGueltigeDatei()) {
+            aus.err << zeilen(Tessaro170Import::UngueltigeDatei()) << u'\n';
+            return 1;
+        }
+        const QString fragen = Tessaro170Import::Fragen(info, *b);
+        if (!fragen.isEmpty() && !a->Schalter.contains(QStringLiteral("--ja"))) {
+            aus.err << zeilen(Tessaro170Import::FrageText(fragen)) << u'\n'
+                    << QStringLiteral("Nicht importiert; mit --ja wird trotzdem importiert.\n");
+            return 1;
+        }
+        Tessaro170Import::Speichern(*dm, *b, dateiZeilen);
+        aus.out << QStringLiteral("170-kg-N-Daten eingelesen: %1 Zeilen\n").arg(dateiZeilen.size());
+        return 0;
+    });
+}
+
+int tessaroText(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {QStringLiteral("--roh")}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 2)
+        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-text erwartet NUMMER WJVON [--roh]."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    return Cli::mitFehlermeldungen(aus, [&] {
+        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
+        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
+        if (!b)
+            return 1;
+        aus.out << zeilen(b->Tessaro170KgNDaten.GetText(a->Schalter.contains(QStringLiteral("--roh"))));
+        return 0;
+    });
+}
+
+int orva(const QStringList &args, Cli::Ausgabe &aus)
+{
+    int rc = 0;
+    const auto a = argumenteLesen(args, {}, {}, aus, rc);
+    if (!a)
+        return rc;
+    if (a->Positionen.size() != 3)
+        return Cli::falscherAufruf(aus, QStringLiteral("orva erwartet NUMMER WJVON DATEI.xml."));
+    qint64 betNr = 0;
+    int wjVon = 0;
+    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
+        return rc;
+    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
+    return Cli::mitBetriebsjahr(aus, betNr, wjVon, [&](TBetrieb &b) {
+        if (const QString hinweise = TORVA::CheckNachArbeitenXMLExport(b); !hinweise.isEmpty())
+            aus.out << zeilen(hinweise);
+        if (const QString fehler = TORVA::CheckXMLExport(b); !fehler.isEmpty()) {
+            aus.err << zeilen(fehler) << QStringLiteral("Keine Datei geschrieben.\n");
+            return 1;
+        }
+        try {
+            TORVA::Schreiben(b, pfad, TProgrammVersion::Aktuell().VierstelligerText());
+        } catch (const TORVAFehler &e) {
+            aus.err << QString::fromUtf8(e.what()) << u'\n';
+            return 1;
+        }
+        aus.out << QStringLiteral("Datei exportiert nach:\n") << pfad << u'\n';
+        return 0;
+    });
+}
+
+const Cli::Anmeldung a1(QStringLiteral("schlag-export"), QStringLiteral("schlag-export NUMMER WJVON DATEI [--erweitert]"),
+                        schlagExport);
+const Cli::Anmeldung a2(QStringLiteral("schlag-import"), QStringLiteral("schlag-import NUMMER WJVON DATEI"), schlagImport);
+const Cli::Anmeldung a3(QStringLiteral("betrieb-import"), QStringLiteral("betrieb-import DATEI [--monat MM]"), betriebImport);
+const Cli::Anmeldung a6(QStringLiteral("orva"), QStringLiteral("orva NUMMER WJVON DATEI.xml"), orva);
+const Cli::Anmeldung a4(QStringLiteral("tessaro-import"), QStringLiteral("tessaro-import NUMMER WJVON DATEI [--ja]"),
+                        tessaroImport);
+const Cli::Anmeldung a5(QStringLiteral("tessaro-text"), QStringLiteral("tessaro-text NUMMER WJVON [--roh]"), tessaroText);
+
+} // namespace

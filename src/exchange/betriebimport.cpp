@@ -1,0 +1,138 @@
+#include "exchange/betriebimport.h"
+
+#include "core/csv.h"
+#include "core/formatfehler.h"
+#include "core/textdatei.h"
+#include "core/zahltext.h"
+#include "farm/betriebsliste.h"
+#include "storage/datenmodul.h"
+#include "storage/transaktion.h"
+
+#include <QFile>
+
+namespace {
+
+// Höchstens so viele Zeilen (mit mindestens vier Zellen) tragen Stammdaten.
+constexpr int KopfZeilen = 16;
+
+QString vorLeerzeichen(const QString &zelle)
+{
+    const QString t = zelle.trimmed();
+    const QString vor = t.section(u' ', 0, 0);
+    return vor.isEmpty() ? t : vor;
+}
+
+QString nachLeerzeichen(const QString &zelle)
+{
+    const qsizetype i = zelle.indexOf(u' ');
+    return i < 0 ? zelle : zelle.mid(i + 1);
+}
+
+} // namespace
+
+TBetriebImportKopf TBetriebImport::KopfLesen(const QString &text)
+{
+    TBetriebImportKopf k;
+    int behalten = 0;
+    for (QStringView z : QStringView(text).split(u'\n')) {
+        if (z.endsWith(u'\r'))
+            z.chop(1);
+        const QStringList zellen = Csv::ZerlegeZeile(z);
+        if (zellen.size() < 4)
+            continue;
+        if (++behalten > KopfZeilen)
+            break;
+        const QString &marke = zellen[0];
+        const QString &wert = zellen[1];
+        const auto beginnt = [&marke](const char16_t *m) { return marke.startsWith(QStringView(m), Qt::CaseInsensitive); };
+        if (beginnt(u"InVekoS-Nr")) {
+            k.BetNr = Zahltext::int64Oder0(wert.trimmed());
+        } else if (beginnt(u"Düngejahr")) {
+            k.Jahr = Zahltext::intOder0(wert.trimmed());
+            k.JahrGefunden = true;
+        } else if (beginnt(u"Betrieb")) {
+            k.Name = wert;
+        } else if (beginnt(u"Strasse")) {
+            k.Strasse = wert;
+        } else if (beginnt(u"PLZ")) {
+            k.PLZ = Zahltext::intOder0(vorLeerzeichen(wert));
+        } else if (beginnt(u"Ort")) {
+            k.Ort = nachLeerzeichen(wert);
+        } else if (beginnt(u"Berater")) {
+            k.Berater = wert;
+        } else if (beginnt(u"Nachname")) {
+            k.Nachname = wert;
+        } else if (beginnt(u"Vorname")) {
+            k.Vorname = wert;
+        }
+    }
+    return k;
+}
+
+TBetriebImport TBetriebImport::Lesen(const QByteArray &daten, const QString &dateiname)
+{
+    TBetriebImport r;
+    // Zuerst die ganze Schlagliste mit allen Prüfungen, dann der Kopf aus demselben Text.
+    r.Schlagliste = TSchlagImportDatei::Lesen(daten, dateiname);
+    r.Kopf = KopfLesen(Textdatei::dekodiere(daten, Textdatei::Kodierung::Utf8OderAnsi));
+    return r;
+}
+
+TBetriebImport TBetriebImport::LesenAusDatei(const QString &pfad)
+{
+    TBetriebImport r;
+    r.Schlagliste = TSchlagImportDatei::LesenAusDatei(pfad);
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TFormatFehler(pfad, 0, QStringLiteral("Die Datei %1 lässt sich nicht öffnen: %2").arg(pfad, f.errorString()));
+    r.Kopf = KopfLesen(Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi));
+    return r;
+}
+
+QString TBetriebImport::Pruefen(int monat, const TBetriebsListe &betriebe) const
+{
+    if (Kopf.BetNr <= 0)
+        return betriebe.CheckBetriebParameter(0, WJVon(monat));
+    // Ohne Zeile "Düngejahr" entstünde das Jahr 0.
+    if (!Kopf.JahrGefunden || Kopf.Jahr < 1000 || Kopf.Jahr > 9999)
+        return QStringLiteral("Düngejahr fehlt.");
+    return betriebe.CheckBetriebParameter(Kopf.BetNr, WJVon(monat));
+}
+
+QString TBetriebImport::Info(int monat) const
+{
+    const int wj = WJVon(monat);
+    return QStringLiteral("%1 %2.%3.%4 %5")
+        .arg(TBetrieb::BetNr2String(Kopf.BetNr))
+        .arg(wj % 100, 2, 10, QLatin1Char('0'))
+        .arg(wj / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(wj / 10000, 4, 10, QLatin1Char('0'))
+        .arg(Kopf.Name);
+}
+
+TBetriebImport::TErgebnis TBetriebImport::Importieren(TDM &dm, int monat, TBedarfsBerechnung *berechnung) const
+{
+    TBetrieb b;
+    b.BetNR = Kopf.BetNr;
+    b.WJVon = WJVon(monat);
+    b.BetName = Kopf.Name;
+    b.Strasse = Kopf.Strasse;
+    b.PLZ = Kopf.PLZ;
+    b.Ort = Kopf.Ort;
+    b.Berater = Kopf.Berater;
+    b.Nachname = Kopf.Nachname;
+    b.Vorname = Kopf.Vorname;
+    // Anlegen, Stammdaten und alle Listen des Schlagimports in einer Transaktion: scheitert etwas, bleibt
+    // kein leeres oder halbes Betriebsjahr stehen.
+    TTransaktion transaktion(dm.Verbindung());
+    b.BetriebAnlegen(dm);
+    b.BetriebStammdatenSpeichern(dm);
+    TSchlagImport import(b);
+    import.Uebernehmen(Schlagliste);
+    import.NachListeGespeichert = NachListeGespeichert;
+    TErgebnis e;
+    e.Meldung = import.ImportAbgleich(dm, berechnung);
+    transaktion.Commit();
+    e.Angelegt = true;
+    return e;
+}

@@ -1,0 +1,172 @@
+// Betriebsimport: Kopfzeilen der Betriebsdatei, Prüfung gegen die Betriebsjahre, Anlegen in einer Transaktion.
+#include "exchange/betriebimport.h"
+#include "exchange/schlagexport.h"
+#include "farm/betriebsliste.h"
+#include "storage/dbtesthilfe.h"
+
+#include "core/formatfehler.h"
+
+#include <gtest/gtest.h>
+
+using namespace Testhilfe;
+
+namespace {
+
+QString schlagliste()
+{
+    QStringList z = Schlagexport::Kommentar();
+    z.append(TImportExportParams::Ueberschriften().join(u';'));
+    for (const auto &[name, ha] : {std::pair{QStringLiteral("Kirchweg"), QStringLiteral("8,4500")},
+                                   std::pair{QStringLiteral("Breite"), QStringLiteral("12,3000")}}) {
+        QStringList zellen(55);
+        zellen[0] = name;
+        zellen[4] = name;
+        zellen[5] = ha;
+        zellen[8] = QStringLiteral("170");
+        zellen[12] = QStringLiteral("2024");
+        zellen[13] = QStringLiteral("lS");
+        zellen[14] = QStringLiteral("h2");
+        zellen[31] = QStringLiteral("1");
+        zellen[33] = QStringLiteral("80,0000");
+        z.append(zellen.join(u';'));
+    }
+    return z.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TEST(BetriebimportKopf, MarkenWerteUndGrenzen)
+{
+    struct Fall
+    {
+        const char *name;
+        QString zeilen;
+        std::function<void(const TBetriebImportKopf &)> pruefen;
+    };
+    const std::vector<Fall> faelle{
+        {"Nummer, Jahr, Name mit zwei leeren Zellen",
+         QStringLiteral("InVekoS-Nr;12345;;\nDüngejahr;2025;;\nBetrieb;Testhof;;\n"),
+         [](const TBetriebImportKopf &k) {
+             EXPECT_EQ(k.BetNr, 12345);
+             EXPECT_EQ(k.Jahr, 2025);
+             EXPECT_EQ(k.Name, QStringLiteral("Testhof"));
+         }},
+        {"PLZ vor, Ort nach dem ersten Leerzeichen",
+         QStringLiteral("PLZ;12345 Musterstadt;;\nort;12345 Musterstadt am See;;\n"),
+         [](const TBetriebImportKopf &k) {
+             EXPECT_EQ(k.PLZ, 12345);
+             EXPECT_EQ(k.Ort, QStringLiteral("Musterstadt am See"));
+         }},
+        {"Betriebsleiter zählt als Betrieb, spätere Zeile gewinnt",
+         QStringLiteral("Betrieb;Alt;;\nBetriebsleiter;Hans;;\n"),
+         [](const TBetriebImportKopf &k) { EXPECT_EQ(k.Name, QStringLiteral("Hans")); }},
+        {"weniger als vier Zellen wird nicht gelesen",
+         QStringLiteral("Betrieb;X\nInVekoS-Nr;77;\n"),
+         [](const TBetriebImportKopf &k) {
+             EXPECT_TRUE(k.Name.isEmpty());
+             EXPECT_EQ(k.BetNr, 0);
+         }},
+        {"keine Zahl: Nummer 0, ohne Düngejahr-Zeile kein Jahr",
+         QStringLiteral("InVekoS-Nr;DE-12;;\n"),
+         [](const TBetriebImportKopf &k) {
+             EXPECT_EQ(k.BetNr, 0);
+             EXPECT_FALSE(k.JahrGefunden);
+         }},
+        {"nur die ersten 16 behaltenen Zeilen",
+         QString(QStringLiteral("x;;;\n")).repeated(16) + QStringLiteral("Betrieb;Spät;;\n"),
+         [](const TBetriebImportKopf &k) { EXPECT_TRUE(k.Name.isEmpty()); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.pruefen(TBetriebImport::KopfLesen(f.zeilen));
+    }
+}
+
+TEST(BetriebimportKopf, PruefungUndInfo)
+{
+    TBetriebsListe betriebe;
+    TBetrieb *vorhanden = betriebe.Anfuegen();
+    vorhanden->BetNR = 12345;
+    vorhanden->WJVon = 20250101;
+
+    TBetriebImport import = TBetriebImport::Lesen(
+        (QStringLiteral("InVekoS-Nr;12345;;\r\nDüngejahr;2025;;\r\nBetrieb;Testhof;;\r\n") + schlagliste()).toUtf8(),
+        QStringLiteral("b.csv"));
+    EXPECT_EQ(import.Schlagliste.Schlaege.size(), 2u);
+    EXPECT_EQ(import.Info(7), QStringLiteral("000000012345 01.07.2025 Testhof"));
+    EXPECT_EQ(import.Info(1), QStringLiteral("000000012345 01.01.2025 Testhof"));
+    EXPECT_EQ(import.Pruefen(1, betriebe), QStringLiteral("Düngejahr des Betriebes bereits vorhanden."));
+    EXPECT_EQ(import.Pruefen(7, betriebe), QStringLiteral("Gewünschtes Düngejahr überschneidet ein bereits vorhandenes "
+                                                          "Düngejahr."));
+    EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QString());
+
+    import.Kopf.JahrGefunden = false;
+    EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Düngejahr fehlt."));
+    import.Kopf.BetNr = 0;
+    EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+}
+
+namespace {
+
+class Betriebimport : public TDatenbankUmgebung
+{
+protected:
+    void SetUp() override
+    {
+        TDatenbankUmgebung::SetUp();
+        dm = Oeffnen();
+        import = TBetriebImport::Lesen((QStringLiteral("InVekoS-Nr;12345;;\r\nDüngejahr;2025;;\r\nBetrieb;Testhof;;\r\n"
+                                                       "PLZ;01067 Dresden;;\r\nOrt;01067 Dresden;;\r\n")
+                                        + schlagliste())
+                                           .toUtf8(),
+                                       QStringLiteral("b.csv"));
+    }
+
+    TBetriebsListe betriebe()
+    {
+        TBetriebsListe l;
+        l.Laden(*dm);
+        return l;
+    }
+
+    std::unique_ptr<TDM> dm;
+    TBetriebImport import;
+};
+
+} // namespace
+
+TEST_F(Betriebimport, LegtBetriebsjahrMitStammdatenUndSchlaegenAnUndWeistDasZweiteMalAb)
+{
+    ASSERT_EQ(import.Pruefen(7, betriebe()), QString());
+    const TBetriebImport::TErgebnis e = import.Importieren(*dm, 7, nullptr);
+    EXPECT_TRUE(e.Angelegt);
+    EXPECT_TRUE(e.Meldung.endsWith(QStringLiteral("angefügt: 2 \r\naktualisiert: 0 \r\n"))) << e.Meldung.toStdString();
+
+    const auto b = TBetrieb::BetriebLaden(*dm, 12345, 20250701);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->BetName, QStringLiteral("Testhof"));
+    EXPECT_EQ(b->PLZ, 1067);
+    EXPECT_EQ(b->Ort, QStringLiteral("Dresden"));
+    ASSERT_EQ(b->Schlaege.Count(), 2);
+    // Nummern wie beim Anlegen im Formular: die erste eines leeren Betriebsjahrs ist 0.
+    const TSchlag *kirchweg = b->Schlaege.FindeSchlag(0);
+    ASSERT_TRUE(kirchweg);
+    EXPECT_EQ(kirchweg->Name(), QStringLiteral("Kirchweg"));
+    EXPECT_DOUBLE_EQ(kirchweg->Flaeche(), 8.45);
+    EXPECT_EQ(b->BodenProben.GetBodenProbeFuerSchlag(0)->GetValue(QStringLiteral("BODENART")), QStringLiteral("lS"));
+    EXPECT_EQ(b->VorFruechte.GetVorfruchtFuerSchlag(1, false)->FruchtNr(), 1);
+
+    EXPECT_EQ(import.Pruefen(7, betriebe()), QStringLiteral("Düngejahr des Betriebes bereits vorhanden."));
+    EXPECT_THROW(import.Importieren(*dm, 7, nullptr), std::exception) << "die Datenbank prüft selbst noch einmal";
+}
+
+TEST_F(Betriebimport, FehlerImSpeichernLaesstKeinBetriebsjahrZurueck)
+{
+    import.NachListeGespeichert = [](TBetriebsjahrListe l) {
+        if (l == TBetriebsjahrListe::Fruechte)
+            throw std::runtime_error("Platte voll");
+    };
+    EXPECT_THROW(import.Importieren(*dm, 7, nullptr), std::runtime_error);
+    EXPECT_EQ(betriebe().Count(), 0);
+    EXPECT_FALSE(dm->BetriebsJahrVorhanden(12345, 20250701));
+}

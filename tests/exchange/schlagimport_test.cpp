@@ -1,0 +1,401 @@
+// Schlagimport: Lesen und Zuordnen ohne Datenbank, kaputte Zeilen, Abgleich auf einer echten Datenbank.
+#include "exchange/schlagexport.h"
+#include "exchange/schlagimport.h"
+#include "storage/dbtesthilfe.h"
+#include "testbetrieb.h"
+
+#include "core/formatfehler.h"
+#include "core/textdatei.h"
+#include "storage/transaktion.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Planungstest;
+using namespace Testhilfe;
+
+namespace {
+
+QString ident(const QString &name, int id)
+{
+    return TSchlag::GenIdentifier(name, id);
+}
+
+QString kopf()
+{
+    return TImportExportParams::Ueberschriften().join(u';');
+}
+
+// Eine Schlagzeile mit 55 Zellen: Identifier, Name und Fläche, der Rest leer; weitere Zellen ab Zelle 6.
+QString schlagZeile(const QString &identifier, const QString &name, const QString &flaeche,
+                    const QStringList &weitere = {})
+{
+    QStringList z(55);
+    z[0] = identifier;
+    z[4] = name;
+    z[5] = flaeche;
+    for (qsizetype i = 0; i < weitere.size(); ++i)
+        z[6 + i] = weitere[i];
+    return z.join(u';');
+}
+
+QByteArray datei(const QStringList &zeilen)
+{
+    return zeilen.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+TSchlagListe zweiSchlaege()
+{
+    TSchlagListe l;
+    for (const auto &[id, name] : {std::pair{1, QStringLiteral("Nordfeld")}, std::pair{2, QStringLiteral("Südacker")}}) {
+        TSchlag *s = l.Anfuegen();
+        s->SetID(id);
+        s->SetName(name);
+    }
+    return l;
+}
+
+QStringList aktionen(const TSchlagImportDatei &d, const TSchlagListe &schlaege)
+{
+    QStringList r;
+    for (const TImportZuordnung &z : TSchlagImport::Zuordnen(d, schlaege))
+        r.append(TSchlagImport::GetAktionAlsString(z.Aktion) + (z.Hervorgehoben ? QStringLiteral("!") : QString()));
+    return r;
+}
+
+} // namespace
+
+// Lesen und Zuordnen: je Fall die Zeilen der Datei, die erwarteten Aktionen je Schlagzeile und was sonst
+// an der gelesenen Datei stimmen muss.
+TEST(SchlagimportLesen, ZeilenUndZuordnung)
+{
+    const QString nord = ident(QStringLiteral("Nordfeld"), 1);
+    const QString sued = ident(QStringLiteral("Südacker"), 2);
+    const QString kultur = QStringLiteral("Kultur;1;Winterweizen;80,0000");
+    const QString orgPlan = QStringLiteral("org. Dung Plan;1;1;3;20,0000;0;0");
+    struct Fall
+    {
+        const char *name;
+        QStringList zeilen;
+        QStringList aktionen;
+        std::function<void(const TSchlagImportDatei &)> pruefen;
+    };
+    const std::vector<Fall> faelle{
+        {"abgleichen und anfügen",
+         {QStringLiteral("* Kommentar"), kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10,0000")),
+          schlagZeile(QStringLiteral("UNBEKANNT"), QStringLiteral("Neuland"), QStringLiteral("2,5000"))},
+         {QStringLiteral("abgleichen"), QStringLiteral("anfügen")},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_EQ(d.Schlaege[0].Zeile, 3);
+             EXPECT_DOUBLE_EQ(d.Schlaege[1].Schlag.GetValueExt(QStringLiteral("FLAECHE")), 2.5);
+             EXPECT_FALSE(d.Schlaege[0].Schlag.GetWert(QStringLiteral("SCHLAG_NR"))) << "leere Zelle setzt nichts";
+         }},
+        {"zwei Zeilen, ein Identifier: beide nichts tun, Ziel hervorgehoben",
+         {kopf(), schlagZeile(nord, QStringLiteral("A"), QStringLiteral("1")),
+          schlagZeile(nord, QStringLiteral("B"), QStringLiteral("1")),
+          schlagZeile(sued, QStringLiteral("Südacker"), QStringLiteral("5"))},
+         {QStringLiteral("nichts tun!"), QStringLiteral("nichts tun!"), QStringLiteral("abgleichen")},
+         nullptr},
+        {"leere oder fehlende Fläche: keine Schlagzeile",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QString()),
+          schlagZeile(sued, QStringLiteral("Südacker"), QStringLiteral("0")),
+          schlagZeile(sued, QStringLiteral("Südacker"), QStringLiteral("x"))},
+         {},
+         nullptr},
+        {"in der Datei umbenannt: der Identifier entscheidet",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordacker neu"), QStringLiteral("10"))},
+         {QStringLiteral("abgleichen")},
+         nullptr},
+        {"Zelle in Anführungszeichen mit Trenner und Anführungszeichen",
+         {kopf(), schlagZeile(QStringLiteral("NEU"), QStringLiteral("\"Acker; \"\"Nord\"\"\""), QStringLiteral("1,5"))},
+         {QStringLiteral("anfügen")},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_EQ(d.Schlaege[0].Schlag.GetValue(QStringLiteral("SCHLAGNAME")), QStringLiteral("Acker; \"Nord\""));
+         }},
+        {"Gabe vor der ersten Kultur wird übergangen, danach gehört sie zur Kultur",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10")), QStringLiteral("Datenart;Dünger ID"),
+          orgPlan, kultur, orgPlan, QStringLiteral("min. Dung Doku;KAS;1;3;2,0000;27,0000;0;0;0;0;0;0;20240312")},
+         {QStringLiteral("abgleichen")},
+         [](const TSchlagImportDatei &d) {
+             ASSERT_EQ(d.Schlaege[0].Kulturen.size(), 1u);
+             const TImportKultur &k = d.Schlaege[0].Kulturen[0];
+             EXPECT_EQ(k.Werte.GetValueInt(QStringLiteral("FRUCHTNR")), 1);
+             EXPECT_EQ(k.Gaben[0].size(), 1u);
+             ASSERT_EQ(k.Gaben[3].size(), 1u);
+             EXPECT_EQ(k.Gaben[3][0].GetValueInt(QStringLiteral("AUSGEBRACHT_AM")), 20240312);
+             EXPECT_TRUE(d.HatKulturen());
+         }},
+        {"Kulturzeile nach einer Zeile, die kein Schlag ist, gehört zu keinem Schlag",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10")),
+          schlagZeile(sued, QStringLiteral("ohne Fläche"), QString()), kultur},
+         {QStringLiteral("abgleichen")},
+         [](const TSchlagImportDatei &d) { EXPECT_FALSE(d.HatKulturen()); }},
+        {"geänderte Überschrift der Bodenprobe: Bodenproben werden nicht gelesen",
+         {QString(kopf()).replace(QStringLiteral("Humusanteil"), QStringLiteral("Humus-Anteil")),
+          schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"),
+                      QStringList(6) + QStringList{QStringLiteral("2023")})},
+         {QStringLiteral("abgleichen")},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_TRUE(d.Params.Schlaege_OK);
+             EXPECT_FALSE(d.Params.BP_OK);
+             EXPECT_TRUE(d.Params.VorJahresKultur_OK);
+             EXPECT_EQ(d.Params.KopfMeldungen(),
+                       QStringList{QStringLiteral("Spalten für Bodenproben passen nicht, Bodenproben ignoriert.")});
+             EXPECT_EQ(d.Schlaege[0].Probe.Count(), 0);
+         }},
+        {"Kopf ohne Schlagblock: nichts gelesen",
+         {QStringLiteral("SchlagIdent;FLIK;Nummer"), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"))},
+         {},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_TRUE(d.KopfGefunden);
+             EXPECT_TRUE(d.Params.KopfMeldungen().first().startsWith(QStringLiteral("Spalten für Schläge passen nicht")));
+         }},
+        {"ohne Kopfzeile: nichts gelesen",
+         {schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"))},
+         {},
+         [](const TSchlagImportDatei &d) { EXPECT_FALSE(d.KopfGefunden); }},
+        {"unlesbare Zahl wird 0 und gemeldet",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"),
+                              {QString(), QString(), QStringLiteral("viel")})},
+         {QStringLiteral("abgleichen")},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_DOUBLE_EQ(d.Schlaege[0].Schlag.GetValueExt(QStringLiteral("N_MAX_170")), 0);
+             EXPECT_EQ(d.Hinweise, QStringList{QStringLiteral("Zeile 2, Spalte \"N Zulässig (ind. 170 kg N Grenze)\": "
+                                                              "\"viel\" ist keine Zahl und wird als 0 gelesen.")});
+         }},
+    };
+    const TSchlagListe schlaege = zweiSchlaege();
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const TSchlagImportDatei d = TSchlagImportDatei::Lesen(datei(f.zeilen), QStringLiteral("s.csv"));
+        EXPECT_EQ(aktionen(d, schlaege), f.aktionen);
+        if (f.pruefen && d.Schlaege.size() == size_t(f.aktionen.size()))
+            f.pruefen(d);
+    }
+}
+
+TEST(SchlagimportLesen, ByteOrderMarkUndKopfOhneGrossKlein)
+{
+    const QString z = QString(kopf()).replace(0, 11, QStringLiteral("schlagident"));
+    QByteArray bom("\xEF\xBB\xBF");
+    const auto d = TSchlagImportDatei::Lesen(
+        bom + datei({z, schlagZeile(ident(QStringLiteral("Südacker"), 2), QStringLiteral("Südacker"), QStringLiteral("5"))}),
+        QStringLiteral("s.csv"));
+    EXPECT_FALSE(d.Params.Schlaege_OK) << "die Überschriften selbst zählen genau";
+    const auto d2 = TSchlagImportDatei::Lesen(
+        bom + datei({kopf(), schlagZeile(ident(QStringLiteral("Südacker"), 2), QStringLiteral("Südacker"), QStringLiteral("5"))}),
+        QStringLiteral("s.csv"));
+    ASSERT_EQ(d2.Schlaege.size(), 1u);
+    EXPECT_EQ(d2.Schlaege[0].Schlag.GetValue(QStringLiteral("SCHLAGNAME")), QStringLiteral("Südacker"));
+}
+
+TEST(SchlagimportLesen, AktionNachTreffernUndZeilen)
+{
+    struct Fall
+    {
+        int treffer, zeilenFuerZiel;
+        TAktion aktion;
+    };
+    for (const Fall &f : {Fall{0, 0, TAktion::Hinzufuegen}, Fall{1, 1, TAktion::Abgleich}, Fall{1, 2, TAktion::NichtsTun},
+                          Fall{2, 0, TAktion::Auswahl}, Fall{3, 1, TAktion::Auswahl}})
+        EXPECT_EQ(TSchlagImport::GetAktion(f.treffer, f.zeilenFuerZiel), f.aktion) << f.treffer << ' ' << f.zeilenFuerZiel;
+}
+
+// Kaputte Dateien: eine Meldung mit Datei und Zeile, gelesen wird nichts.
+TEST(SchlagimportLesen, KaputteZeilenNennenDateiUndZeile)
+{
+    const QString nord = ident(QStringLiteral("Nordfeld"), 1);
+    const QByteArray gut = datei({kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"))});
+    QByteArray utf16;
+    for (QChar c : QString(kopf()))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    QStringList viele{kopf()};
+    for (int i = 0; i < 10001; ++i)
+        viele.append(schlagZeile(QString::number(i), QStringLiteral("S"), QStringLiteral("1")));
+    struct Fall
+    {
+        const char *name;
+        QByteArray daten;
+        int zeile;
+        const char *text;
+    };
+    const std::vector<Fall> faelle{
+        {"Binärmüll", gut + "\r\n\x01\x02\x00\xFF\xFE" + QByteArray(10, '\0'), 3, "Steuerzeichen"},
+        {"abgeschnitten im Anführungszeichen", gut + "\r\n" + nord.toUtf8() + ";FLIK;1;0;\"Nordf", 3, "Anführungszeichen"},
+        {"UTF-16 ohne Byte-Order-Mark", utf16, 1, "Steuerzeichen"},
+        {"Text länger als die Spalte",
+         datei({kopf(), schlagZeile(nord, QString(76, u'x'), QStringLiteral("10"))}), 2, "länger als 75 Zeichen"},
+        {"zu viele Schläge", datei(viele), 10002, "Mehr als 10000 Schläge"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        try {
+            TSchlagImportDatei::Lesen(f.daten, QStringLiteral("/tmp/liste.csv"));
+            ADD_FAILURE() << "keine Meldung";
+        } catch (const TFormatFehler &e) {
+            EXPECT_EQ(e.Datei(), QStringLiteral("/tmp/liste.csv"));
+            EXPECT_EQ(e.Zeile(), f.zeile);
+            EXPECT_TRUE(e.Meldung().contains(QString::fromUtf8(f.text))) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("/tmp/liste.csv"))) << e.Meldung().toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Der Beispielbetrieb gespeichert; Import aus Zeilen, die der Export geschrieben hat.
+class Schlagimport : public TDatenbankUmgebung
+{
+protected:
+    void SetUp() override
+    {
+        TDatenbankUmgebung::SetUp();
+        dm = Oeffnen();
+        auto b = Beispielbetrieb();
+        b->Schlaege.GenSchlagIdentifier();
+        TTransaktion t(dm->Verbindung());
+        b->BetriebAnlegen(*dm);
+        for (const TBetriebsjahrListenEintrag &l : TBetrieb::Listen())
+            b->ListeSpeichern(*dm, l.Liste);
+        t.Commit();
+        betrieb = laden();
+        ASSERT_TRUE(betrieb);
+    }
+
+    std::unique_ptr<TBetrieb> laden() { return TBetrieb::BetriebLaden(*dm, 4711, 20240701); }
+
+    QStringList export_(bool erweitert)
+    {
+        std::vector<const TSchlag *> s;
+        for (const TSchlag *x : betrieb->Schlaege)
+            s.push_back(x);
+        return Schlagexport::Zeilen(*betrieb, s, erweitert);
+    }
+
+    QString importieren(const QStringList &zeilen, TSchlagImport &import)
+    {
+        const QString pfad = Pfad(QStringLiteral("s.csv"));
+        Schlagexport::Schreiben(pfad, zeilen);
+        import.PrepareSchlagListe(pfad);
+        return import.ImportAbgleich(*dm, nullptr);
+    }
+
+    QString importieren(const QStringList &zeilen)
+    {
+        TSchlagImport import(*betrieb);
+        return importieren(zeilen, import);
+    }
+
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TBetrieb> betrieb;
+};
+
+qsizetype zeileMit(const QStringList &zeilen, const QString &anfang)
+{
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        if (zeilen[i].startsWith(anfang))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Schlagimport, RundreiseAktualisiertJedenSchlagUndFuegtNeueAn)
+{
+    QStringList zeilen = export_(false);
+    zeilen.append(schlagZeile(QStringLiteral("NEU"), QStringLiteral("Neuland"), QStringLiteral("2,5000"),
+                              {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("170")}));
+    const QString meldung = importieren(zeilen);
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Schlag Nordfeld mit FLIK  und 10,00 ha aktualisiert\r\n")))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Schlag Neuland mit FLIK  und 2,50 ha angefügt\r\n")));
+    EXPECT_TRUE(meldung.endsWith(QString(50, u'-') + QStringLiteral("\r\nangefügt: 1 \r\naktualisiert: 4 \r\n")))
+        << meldung.toStdString();
+
+    // Gespeichert und im Betriebsjahr: die vier Schläge unverändert, der neue mit Nummer 5 und allen Datensätzen.
+    for (const std::unique_ptr<TBetrieb> &b : {std::move(betrieb), laden()}) {
+        ASSERT_EQ(b->Schlaege.Count(), 5);
+        EXPECT_EQ(b->Schlaege.FindeSchlag(Nord)->Name(), QStringLiteral("Nordfeld"));
+        EXPECT_DOUBLE_EQ(b->Schlaege.FindeSchlag(Sued)->Flaeche(), 5);
+        EXPECT_EQ(b->Schlaege.FindeSchlag(Brache)->Status(), 1);
+        const TSchlag *neu = b->Schlaege.FindeSchlag(5);
+        ASSERT_TRUE(neu);
+        EXPECT_EQ(neu->Name(), QStringLiteral("Neuland"));
+        EXPECT_EQ(neu->SchlagIdentifier(), neu->GenIdentifier());
+        EXPECT_TRUE(b->BodenProben.GetBodenProbeFuerSchlag(5));
+        EXPECT_DOUBLE_EQ(b->BodenProben.GetBodenProbeFuerSchlag(Nord)->P2O5(), 8);
+        EXPECT_EQ(b->Fruechte.Count(), 4) << "ohne Kulturen in der Datei bleiben die Kulturen";
+        EXPECT_EQ(b->OrgDungZuteilung.Count(), 3);
+    }
+}
+
+TEST_F(Schlagimport, GeaenderteBodenprobenUeberschriftLaesstProbenStehen)
+{
+    QStringList zeilen = export_(false);
+    const qsizetype k = zeileMit(zeilen, QStringLiteral("SchlagIdent;"));
+    zeilen[k].replace(QStringLiteral("Humusanteil"), QStringLiteral("Humus-Anteil"));
+    const qsizetype n = zeileMit(zeilen, betrieb->Schlaege.FindeSchlag(Nord)->SchlagIdentifier());
+    QStringList zellen = zeilen[n].split(u';');
+    zellen[4] = QStringLiteral("Nordfeld groß");
+    zellen[12 + 5] = QStringLiteral("99,0000"); // P2O5
+    zeilen[n] = zellen.join(u';');
+    const QString meldung = importieren(zeilen);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("\r\nSpalten für Bodenproben passen nicht, Bodenproben ignoriert.\r\n")));
+    const auto b = laden();
+    EXPECT_EQ(b->Schlaege.FindeSchlag(Nord)->Name(), QStringLiteral("Nordfeld groß"));
+    EXPECT_DOUBLE_EQ(b->BodenProben.GetBodenProbeFuerSchlag(Nord)->P2O5(), 8);
+    EXPECT_EQ(b->BodenProben.Count(), betrieb->BodenProben.Count()) << "keine Probe angelegt";
+}
+
+TEST_F(Schlagimport, ErweitertBildetDuengerAufDieDesBetriebsAb)
+{
+    QStringList zeilen = export_(true);
+    EXPECT_TRUE(importieren(zeilen).contains(QStringLiteral("aktualisiert: 4 ")));
+    auto b = laden();
+    EXPECT_EQ(b->OrgDungVerfuegbar.Count(), 1) << "gleicher Dünger bis auf die Nummer";
+    EXPECT_EQ(b->Fruechte.Count(), 4);
+    EXPECT_EQ(b->OrgDungZuteilung.Count(), 3);
+    for (const TWirtschaftsDungZuteilung *z : b->OrgDungZuteilung)
+        EXPECT_EQ(z->Dung_ID(), 1);
+    EXPECT_EQ(b->MinDungZuteilung.Count(), 1);
+    EXPECT_EQ(b->Fruechte.GetFrucht(Sued, 2)->FruchtNr(), 101);
+
+    // Ein anderer N-Gehalt: ein neuer Dünger, die Gaben der Datei zeigen auf ihn.
+    betrieb = std::move(b);
+    zeilen = export_(true);
+    const qsizetype d = zeileMit(zeilen, QStringLiteral("OrgDungVerfuegbar;"));
+    QStringList zellen = zeilen[d].split(u';');
+    zellen[4] = QStringLiteral("5,0000");
+    zeilen[d] = zellen.join(u';');
+    importieren(zeilen);
+    b = laden();
+    ASSERT_EQ(b->OrgDungVerfuegbar.Count(), 2);
+    const TWirtschaftsDung *neu = b->OrgDungVerfuegbar.GetDung(2);
+    ASSERT_TRUE(neu);
+    EXPECT_DOUBLE_EQ(neu->GetValueExt(QStringLiteral("N")), 5);
+    EXPECT_EQ(neu->GetBezeichnung(), QStringLiteral("Rindergülle 8 % TS"));
+    for (const TWirtschaftsDungZuteilung *z : b->OrgDungZuteilung)
+        EXPECT_EQ(z->Dung_ID(), 2);
+}
+
+TEST_F(Schlagimport, FehlerMittenImSpeichernAendertNichts)
+{
+    QStringList zeilen = export_(true);
+    const qsizetype n = zeileMit(zeilen, betrieb->Schlaege.FindeSchlag(Nord)->SchlagIdentifier());
+    zeilen[n].replace(QStringLiteral("Nordfeld"), QStringLiteral("Nordfeld neu"));
+    zeilen.append(schlagZeile(QStringLiteral("NEU"), QStringLiteral("Neuland"), QStringLiteral("2")));
+    const int proben = betrieb->BodenProben.Count();
+    TSchlagImport import(*betrieb);
+    import.NachListeGespeichert = [](TBetriebsjahrListe l) {
+        if (l == TBetriebsjahrListe::OrgDungZuteilung)
+            throw std::runtime_error("Platte voll");
+    };
+    EXPECT_THROW(importieren(zeilen, import), std::runtime_error);
+    for (const std::unique_ptr<TBetrieb> &b : {std::move(betrieb), laden()}) {
+        EXPECT_EQ(b->Schlaege.Count(), 4);
+        EXPECT_EQ(b->Schlaege.FindeSchlag(Nord)->Name(), QStringLiteral("Nordfeld"));
+        EXPECT_EQ(b->Fruechte.Count(), 4);
+        EXPECT_EQ(b->BodenProben.Count(), proben);
+    }
+}
