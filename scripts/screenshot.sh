@@ -8,8 +8,16 @@
 # BREITE=<Pixel> macht das Fenster so breit (breite Gitter wie Anbaudaten).
 # KLICK="<x> <y>" klickt danach an diese Stelle des Fensters, TASTEN="<Taste> ..." drückt dann diese Tasten
 # (etwa KLICK="700 300" TASTEN=End: ein breites Gitter ganz nach rechts rollen).
+# --formulare nimmt nacheinander die Eingabeformulare auf (docs/schlaege.png, docs/bodenproben.png, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--formulare" ]; then
+    # Schritte abwärts im aufgeklappten Baum -> Bild
+    for eintrag in 2:schlaege 3:bodenproben 5:vorfruechte 6:duengervorjahre 7:durchschnittsertraege; do
+        ABWAERTS="${eintrag%%:*}" "$0" "docs/${eintrag#*:}.png"
+    done
+    exit 0
+fi
 ZIEL="${1:-docs/hauptfenster.png}"
 BIN="${KAMVERO_BIN:-build/bin}"
 export ABWAERTS="${ABWAERTS:-1}" KLICK="${KLICK:-}" TASTEN="${TASTEN:-}"

@@ -13,6 +13,7 @@
 #include "storage/datenmodul.h"
 #include "storage/transaktion.h"
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -219,6 +220,40 @@ void listenFuellen(TBetrieb &b)
         kulturenJeSchlag.push_back(eigene);
     }
 
+    // Gülle im Vorjahr auf zwei Schlägen (m³ je ha, kg N je m³); die Nachwirkung mindert den N-Bedarf.
+    for (const auto &[index, menge, inhalt] : {std::tuple{1, 20.0, 3.6}, std::tuple{7, 15.0, 3.6}}) {
+        TVorjahresDuenger *vjd = b.VorjahresDuengerListe.GetVorjahresDuengerFuerSchlag(schlagZeiger[size_t(index)]->ID(), true);
+        vjd->SetValueFloat(QStringLiteral("MENGE_VJ1"), menge);
+        vjd->SetValueFloat(QStringLiteral("INHALT_N_VJ1"), inhalt);
+        vjd->RechneFormeln_DefaultSetzen(schlagZeiger[size_t(index)]->WSG());
+    }
+
+    // Erträge der Vorjahre (Fläche ha, Ernte dt je Jahr, Jahr 1 zuerst) für den Durchschnittsertrag.
+    struct Ertragsreihe
+    {
+        int FruchtNr;
+        bool NKulisse;
+        std::vector<std::pair<double, double>> Jahre;
+    };
+    const Ertragsreihe reihen[] = {
+        {1, false, {{15.6, 1326}, {14.2, 1136}, {16.0, 1392}, {12.8, 1049}, {15.1, 1163}, {13.9, 1098}}},
+        {1, true, {{9.6, 739}, {9.6, 778}, {9.2, 681}, {9.6, 758}, {9.4, 705}}},
+        {10, false, {{10.8, 778}, {11.2, 862}, {10.5, 693}, {10.8, 821}, {11.0, 792}, {10.9, 785}}},
+        {27, false, {{9.6, 4416}, {9.8, 4214}, {9.6, 4560}, {9.4, 4136}, {9.6, 4320}}},
+    };
+    for (const Ertragsreihe &r : reihen) {
+        const int zeile = katalogZeile(kulturen->GetZeile(r.FruchtNr), QStringLiteral("Die Kultur %1").arg(r.FruchtNr),
+                                       TNachschlageDatei::Kulturen());
+        TDurchschnittsertragObj *e = b.DurchschnittsErtraege.GetNeuesDurchschnittsertragsObj();
+        b.SetDefaultWertFelderInWertListe(*e, true);
+        e->SetFruchtNr(r.FruchtNr);
+        e->SetFruchtName(kulturen->GetWert(zeile, TKulturNachSchlageListe::SpFruchtName));
+        e->SetN_Kulisse(r.NKulisse);
+        for (size_t n = 0; n < r.Jahre.size(); ++n)
+            e->SetFlaecheUndErnte(int(n) + 1, r.Jahre[n].first, r.Jahre[n].second);
+        e->Berechne();
+    }
+
     // Rinder- und Schweinegülle aus dem Wirtschaftsdüngerkatalog, mit der Jahresmenge des Betriebs.
     std::vector<int> dungIDs;
     for (const auto &[name, menge] : {std::pair{RinderGuelle, 1800.0}, std::pair{SchweineGuelle, 900.0}}) {
@@ -301,6 +336,7 @@ TBeispielbetriebErgebnis TBeispielbetrieb::Anlegen(TDM &dm, const QDate &heute)
     // Abgleich wie beim Laden (Fläche der Kulturen, erste Hauptfrucht, 170-kg-N-Fläche) und alle Listen speichern.
     b.NutzungscodesIn170Setzen();
     b.GleicheSchlaegeUndDatenAb(dm, true);
+    b.DurchschnittsErtraegeSpeichern(dm);
 
     TProgrammBedarfsBerechnung berechnung;
     b.RechneBedarfswerteNeu(dm, berechnung);

@@ -103,6 +103,18 @@ const std::map<QString, Hilfetext> &tabelle()
                          "Düngejahr des Betriebes wird nicht überschrieben."),
           {nummer, wjVon,
            {QStringLiteral("NEUERBEGINN"), QStringLiteral("Neuer Beginn inkl. Monat und Tag, etwa 20210101.")}}}},
+        {QStringLiteral("ertraege"),
+         {QStringLiteral("Durchschnittserträge eines Betriebsjahrs als csv schreiben oder einlesen."),
+          QStringLiteral("Schreibt die Ertragsreihe außerhalb (oder mit --n-kulisse innerhalb) der N-Kulisse im "
+                         "Format des Formulars Durchschnittserträge oder liest eine solche Datei ein. Eine Datei mit "
+                         "falscher Kopfzeile oder zu kurzen Zeilen ändert nichts. Hat die Reihe schon Erträge, muss "
+                         "--ueberschreiben oder --anfuegen angegeben werden."),
+          {nummer, wjVon,
+           {QStringLiteral("--export DATEI"), QStringLiteral("Die Reihe in diese Datei schreiben.")},
+           {QStringLiteral("--import DATEI"), QStringLiteral("Die Erträge dieser Datei übernehmen und speichern.")},
+           {QStringLiteral("--n-kulisse"), QStringLiteral("Die Reihe für Schläge in der N-Kulisse.")},
+           {QStringLiteral("--ueberschreiben"), QStringLiteral("Die vorhandenen Erträge der Reihe ersetzen.")},
+           {QStringLiteral("--anfuegen"), QStringLiteral("Die Erträge der Datei an die Reihe anfügen.")}}}},
         {QStringLiteral("nkulisse"),
          {QStringLiteral("Korrigierten N-Düngebedarf der Kulturen in der N-Kulisse ausgeben."),
           QStringLiteral("Gibt je Kultur eines aktiven Schlags in der N-Kulisse (ohne Herbstdüngung) Schlag, Kultur, "

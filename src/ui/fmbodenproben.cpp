@@ -24,7 +24,8 @@ std::vector<TRGridSpalte> spalten()
     neu(u"Probenahmejahr", 75, A::Rechts, u"%.0f", u"PROBEJAHR");
     neu(u"Bodenart", 100, A::Links, u"%s", u"BODENART");
     neu(u"Humusgruppe", 100, A::Links, u"%s", u"HUMUSSYMBOL");
-    neu(u"Humusanteil %", 100, A::Rechts, u"%.0n", u"HUMUSANTEIL");
+    // Eine Nachkommastelle: 1,8 % und 2,4 % liegen in verschiedenen Humusgruppen.
+    neu(u"Humusanteil %", 100, A::Rechts, u"%.1n", u"HUMUSANTEIL");
     neu(u"pH", 50, A::Rechts, u"%.1n", u"PHWERT");
     neu(u"P2O5", 50, A::Rechts, u"%.0n", u"P2O5");
     neu(u"K2O", 50, A::Rechts, u"%.0n", u"K2O");
@@ -37,6 +38,9 @@ std::vector<TRGridSpalte> spalten()
     neu(u"MgO", 50, A::Rechts, u"%.0n", u"SALDO_MGO");
     neu(u"CaO", 50, A::Rechts, u"%.0n", u"SALDO_CAO");
     neu(u"CaO Startjahr", 50, A::Rechts, u"%.0f", u"GABE_CAO_ANFANGSJAHR");
+    // Gehalte und Überträge tragen gleiche Köpfe ("P2O5", "K2O", "MgO"): ein Gruppenkopf unterscheidet sie.
+    for (size_t i = 9; i < s.size(); ++i)
+        s[i].Gruppe = i < 12 ? QStringLiteral("mg/100g Boden") : QStringLiteral("Übertrag aus dem Vorjahr kg/ha");
     return s;
 }
 

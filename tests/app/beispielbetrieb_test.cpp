@@ -61,6 +61,8 @@ TEST_F(Beispielbetrieb, WirdMitGerechnetemBedarfAngelegt)
     EXPECT_EQ(b->Schlaege.Count(), 12);
     EXPECT_EQ(b->BodenProben.Count(), 12);
     EXPECT_EQ(b->VorFruechte.Count(), 12);
+    EXPECT_EQ(b->DurchschnittsErtraege.GetErtraege(false).Count(), 3) << "Erträge der Vorjahre außerhalb der N-Kulisse";
+    EXPECT_EQ(b->DurchschnittsErtraege.GetErtraege(true).Count(), 1);
     EXPECT_GE(b->Fruechte.Count(), 12);
     ASSERT_EQ(b->OrgDungVerfuegbar.Count(), 2);
     EXPECT_EQ(b->OrgDungVerfuegbar[0]->GetBezeichnung(), QStringLiteral("Rindergülle 8 % TS"));

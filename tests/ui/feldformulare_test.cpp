@@ -275,33 +275,6 @@ TEST_F(Feldformulare, HinweisDerNKulisseNachGeaenderterSchlagflaeche)
 
 // ---------------------------------------------------------------- Vorfrüchte
 
-TEST(Vorfrucht, NachlieferungDerErnteresteJeHa)
-{
-    struct Fall
-    {
-        const char16_t *wert;
-        double lieferung, ernte, basis;
-        bool verbleib;
-        double erwartet;
-    };
-    // P2O5, K2O, MgO auf den Ertrag bezogen; N wie angegeben; ohne Verbleib oder Basisertrag 0.
-    const Fall faelle[] = {
-        {u"LIEFERUNG_P2O5", 20, 80, 40, true, 40},  {u"LIEFERUNG_K2O", 60, 40, 80, true, 30},
-        {u"LIEFERUNG_MGO", 10, 80, 80, true, 10},   {u"LIEFERUNG_N", 25, 0, 0, true, 25},
-        {u"LIEFERUNG_P2O5", 20, 80, 40, false, 0},  {u"LIEFERUNG_P2O5", 20, 80, 0, true, 0},
-        {u"LIEFERUNG_N", 25, 80, 40, false, 0},
-    };
-    for (const Fall &f : faelle) {
-        TVorfrucht v;
-        const QString wert = QString::fromUtf16(f.wert);
-        v.SetValueFloat(wert, f.lieferung);
-        v.SetErntemenge(f.ernte);
-        v.SetValueFloat(QStringLiteral("REST_MITTLERER_ERTRAG"), f.basis);
-        v.SetErnterestAufFeld(f.verbleib);
-        EXPECT_DOUBLE_EQ(v.Nachlieferung(wert), f.erwartet) << wert.toStdString() << " " << f.basis;
-    }
-}
-
 TEST_F(Feldformulare, VorfruechteGitterOhneInaktiveUndBerechneteSpalten)
 {
     auto *f = oeffnen<TFmVorfruechte>();

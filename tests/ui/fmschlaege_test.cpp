@@ -2,6 +2,7 @@
 // Verwerfen, Bearbeiten mit Statusregel, Filter beim Öffnen, Speichern.
 #include "storage/dbtesthilfe.h"
 
+#include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
 #include "testbetrieb.h"
 #include "planning/duengerdeckung.h"
@@ -352,8 +353,8 @@ TEST_F(Schlagformular, ExportSpeichertUndSchreibtDieGezeigtenSchlaege)
     QFile datei(dienst.speicherDatei);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QList<QByteArray> zeilen = datei.readAll().split('\n');
-    EXPECT_EQ(zeilen.size(), 7 + 1 + 3 + 1) << "Kommentarblock, Kopf, drei aktive Schläge, Zeilenende";
-    EXPECT_TRUE(zeilen[0].startsWith("* "));
-    EXPECT_TRUE(zeilen[7].startsWith("SchlagIdent;FLIK;"));
+    const int kommentar = int(Schlagexport::Kommentar().size());
+    ASSERT_EQ(zeilen.size(), kommentar + 1 + 3 + 1) << "Kommentarblock, Kopf, drei aktive Schläge, Zeilenende";
+    EXPECT_TRUE(zeilen[kommentar].startsWith("SchlagIdent;FLIK;"));
     f->Schliessen(MSG_KEINE);
 }
