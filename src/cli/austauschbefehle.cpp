@@ -70,42 +70,58 @@ bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Cli::Aus
     return true;
 }
 
-int schlagExport(const QStringList &args, Cli::Ausgabe &aus)
+// Ein Befehl auf einem Betriebsjahr: NUMMER WJVON und weitere Positionsargumente lesen, das Betriebsjahr
+// laden (mit neuRechnen wie im Programm neu gerechnet) und f damit ausführen. Falsche Aufrufe und Fehler der
+// Datenbank werden gemeldet.
+using TAufBetriebsjahr = std::function<int(const TArgumente &, TDM &, TBetrieb &)>;
+
+int aufBetriebsjahr(const QStringList &args, const QStringList &schalter, int weitere, const QString &aufruf,
+                    bool neuRechnen, Cli::Ausgabe &aus, const TAufBetriebsjahr &f)
 {
     int rc = 0;
-    const auto a = argumenteLesen(args, {QStringLiteral("--erweitert")}, {}, aus, rc);
+    const auto a = argumenteLesen(args, schalter, {}, aus, rc);
     if (!a)
         return rc;
-    if (a->Positionen.size() != 3)
-        return Cli::falscherAufruf(aus, QStringLiteral("schlag-export erwartet NUMMER WJVON DATEI [--erweitert]."));
+    if (a->Positionen.size() != 2 + weitere)
+        return Cli::falscherAufruf(aus, aufruf);
     qint64 betNr = 0;
     int wjVon = 0;
     if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
         return rc;
-    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
+    if (neuRechnen)
+        return Cli::mitBetriebsjahr(aus, betNr, wjVon, [&](TDM &dm, TBetrieb &b) { return f(*a, dm, b); });
     return Cli::mitFehlermeldungen(aus, [&] {
         const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
         std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
         if (!b)
             return 1;
+        return f(*a, *dm, *b);
+    });
+}
+
+int schlagExport(const QStringList &args, Cli::Ausgabe &aus)
+{
+    return aufBetriebsjahr(args, {QStringLiteral("--erweitert")}, 1, QStringLiteral("schlag-export erwartet NUMMER WJVON DATEI [--erweitert]."),
+                           false, aus, [&](const TArgumente &arg, TDM &dm, TBetrieb &b) {
+        const QString pfad = QFileInfo(arg.Positionen[2]).absoluteFilePath();
         // Wie im Formular Schläge: Identifier neu bilden und speichern, damit der Import zuordnen kann.
-        auto kopie = b->CreateCopy();
+        auto kopie = b.CreateCopy();
         kopie->Schlaege.GenSchlagIdentifier();
         {
-            TTransaktion t(dm->Verbindung());
-            kopie->ListeSpeichern(*dm, TBetriebsjahrListe::Schlaege);
+            TTransaktion t(dm.Verbindung());
+            kopie->ListeSpeichern(dm, TBetriebsjahrListe::Schlaege);
             t.Commit();
         }
-        b->ListeTauschen(*kopie, TBetriebsjahrListe::Schlaege);
-        const QStringList doppelt = Schlagexport::NichtEindeutig(b->Schlaege);
+        b.ListeTauschen(*kopie, TBetriebsjahrListe::Schlaege);
+        const QStringList doppelt = Schlagexport::NichtEindeutig(b.Schlaege);
         if (!doppelt.isEmpty())
             aus.err << QStringLiteral("Folgende Schläge wären beim Einlesen nicht eindeutig zuordbar:\n")
                     << doppelt.join(u'\n') << u'\n';
         std::vector<const TSchlag *> schlaege;
-        for (const TSchlag *s : b->Schlaege)
+        for (const TSchlag *s : b.Schlaege)
             schlaege.push_back(s);
         try {
-            Schlagexport::Schreiben(pfad, Schlagexport::Zeilen(*b, schlaege, a->Schalter.contains(QStringLiteral("--erweitert"))));
+            Schlagexport::Schreiben(pfad, Schlagexport::Zeilen(b, schlaege, arg.Schalter.contains(QStringLiteral("--erweitert"))));
         } catch (const TSchlagExportFehler &e) {
             aus.err << QString::fromUtf8(e.what()) << u'\n';
             return 1;
@@ -117,27 +133,14 @@ int schlagExport(const QStringList &args, Cli::Ausgabe &aus)
 
 int schlagImport(const QStringList &args, Cli::Ausgabe &aus)
 {
-    int rc = 0;
-    const auto a = argumenteLesen(args, {}, {}, aus, rc);
-    if (!a)
-        return rc;
-    if (a->Positionen.size() != 3)
-        return Cli::falscherAufruf(aus, QStringLiteral("schlag-import erwartet NUMMER WJVON DATEI."));
-    qint64 betNr = 0;
-    int wjVon = 0;
-    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
-        return rc;
-    return Cli::mitFehlermeldungen(aus, [&] {
-        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
-        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
-        if (!b)
-            return 1;
-        TSchlagImport import(a->Positionen[2], *b);
+    return aufBetriebsjahr(args, {}, 1, QStringLiteral("schlag-import erwartet NUMMER WJVON DATEI."),
+                           false, aus, [&](const TArgumente &arg, TDM &dm, TBetrieb &b) {
+        TSchlagImport import(arg.Positionen[2], b);
         TBetriebsNeuberechnung berechnung;
-        const QString meldung = import.ImportAbgleich(*dm, &berechnung);
+        const QString meldung = import.ImportAbgleich(dm, &berechnung);
         if (meldung.isEmpty()) {
             aus.err << QStringLiteral("Nichts importiert: keine Zeile der Datei %1 ließ sich anfügen oder abgleichen.\n")
-                           .arg(a->Positionen[2]);
+                           .arg(arg.Positionen[2]);
             for (const QString &m : import.VorschauMeldungen())
                 aus.err << m << u'\n';
             for (size_t i = 0; i < import.Zuordnungen().size(); ++i) {
@@ -189,34 +192,21 @@ int betriebImport(const QStringList &args, Cli::Ausgabe &aus)
 
 int tessaroImport(const QStringList &args, Cli::Ausgabe &aus)
 {
-    int rc = 0;
-    const auto a = argumenteLesen(args, {QStringLiteral("--ja")}, {}, aus, rc);
-    if (!a)
-        return rc;
-    if (a->Positionen.size() != 3)
-        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-import erwartet NUMMER WJVON DATEI [--ja]."));
-    qint64 betNr = 0;
-    int wjVon = 0;
-    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
-        return rc;
-    return Cli::mitFehlermeldungen(aus, [&] {
-        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
-        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
-        if (!b)
-            return 1;
-        const QStringList dateiZeilen = Tessaro170Import::ZeilenAusDatei(a->Positionen[2]);
+    return aufBetriebsjahr(args, {QStringLiteral("--ja")}, 1, QStringLiteral("tessaro-import erwartet NUMMER WJVON DATEI [--ja]."),
+                           false, aus, [&](const TArgumente &arg, TDM &dm, TBetrieb &b) {
+        const QStringList dateiZeilen = Tessaro170Import::ZeilenAusDatei(arg.Positionen[2]);
         const TImport170Info info(dateiZeilen);
         if (!info.IstGueltigeDatei()) {
             aus.err << zeilen(Tessaro170Import::UngueltigeDatei()) << u'\n';
             return 1;
         }
-        const QString fragen = Tessaro170Import::Fragen(info, *b);
-        if (!fragen.isEmpty() && !a->Schalter.contains(QStringLiteral("--ja"))) {
+        const QString fragen = Tessaro170Import::Fragen(info, b);
+        if (!fragen.isEmpty() && !arg.Schalter.contains(QStringLiteral("--ja"))) {
             aus.err << zeilen(Tessaro170Import::FrageText(fragen)) << u'\n'
                     << QStringLiteral("Nicht importiert; mit --ja wird trotzdem importiert.\n");
             return 1;
         }
-        Tessaro170Import::Speichern(*dm, *b, dateiZeilen);
+        Tessaro170Import::Speichern(dm, b, dateiZeilen);
         aus.out << QStringLiteral("170-kg-N-Daten eingelesen: %1 Zeilen\n").arg(dateiZeilen.size());
         return 0;
     });
@@ -224,40 +214,18 @@ int tessaroImport(const QStringList &args, Cli::Ausgabe &aus)
 
 int tessaroText(const QStringList &args, Cli::Ausgabe &aus)
 {
-    int rc = 0;
-    const auto a = argumenteLesen(args, {QStringLiteral("--roh")}, {}, aus, rc);
-    if (!a)
-        return rc;
-    if (a->Positionen.size() != 2)
-        return Cli::falscherAufruf(aus, QStringLiteral("tessaro-text erwartet NUMMER WJVON [--roh]."));
-    qint64 betNr = 0;
-    int wjVon = 0;
-    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
-        return rc;
-    return Cli::mitFehlermeldungen(aus, [&] {
-        const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
-        std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, betNr, wjVon);
-        if (!b)
-            return 1;
-        aus.out << zeilen(b->Tessaro170KgNDaten.GetText(a->Schalter.contains(QStringLiteral("--roh"))));
+    return aufBetriebsjahr(args, {QStringLiteral("--roh")}, 0, QStringLiteral("tessaro-text erwartet NUMMER WJVON [--roh]."),
+                           false, aus, [&](const TArgumente &arg, TDM &dm, TBetrieb &b) {
+        aus.out << zeilen(b.Tessaro170KgNDaten.GetText(arg.Schalter.contains(QStringLiteral("--roh"))));
         return 0;
     });
 }
 
 int orva(const QStringList &args, Cli::Ausgabe &aus)
 {
-    int rc = 0;
-    const auto a = argumenteLesen(args, {}, {}, aus, rc);
-    if (!a)
-        return rc;
-    if (a->Positionen.size() != 3)
-        return Cli::falscherAufruf(aus, QStringLiteral("orva erwartet NUMMER WJVON DATEI.xml."));
-    qint64 betNr = 0;
-    int wjVon = 0;
-    if (!schluesselLesen(a->Positionen, betNr, wjVon, aus, rc))
-        return rc;
-    const QString pfad = QFileInfo(a->Positionen[2]).absoluteFilePath();
-    return Cli::mitBetriebsjahr(aus, betNr, wjVon, [&](TBetrieb &b) {
+    return aufBetriebsjahr(args, {}, 1, QStringLiteral("orva erwartet NUMMER WJVON DATEI.xml."),
+                           true, aus, [&](const TArgumente &arg, TDM &dm, TBetrieb &b) {
+        const QString pfad = QFileInfo(arg.Positionen[2]).absoluteFilePath();
         if (const QString hinweise = TORVA::CheckNachArbeitenXMLExport(b); !hinweise.isEmpty())
             aus.out << zeilen(hinweise);
         if (const QString fehler = TORVA::CheckXMLExport(b); !fehler.isEmpty()) {

@@ -63,6 +63,11 @@ std::unique_ptr<TBetrieb> betriebsjahrLaden(Ausgabe &aus, TDM &dm, qint64 betNr,
 
 int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TBetrieb &)> &f)
 {
+    return mitBetriebsjahr(aus, betNr, wjVon, [&](TDM &, TBetrieb &b) { return f(b); });
+}
+
+int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TDM &, TBetrieb &)> &f)
+{
     return mitFehlermeldungen(aus, [&] {
         std::unique_ptr<TDM> dm = datenbankOeffnen();
         std::unique_ptr<TBetrieb> b = betriebsjahrLaden(aus, *dm, betNr, wjVon);
@@ -71,7 +76,7 @@ int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<i
         // Wie beim Laden im Programm: Bedarf, dann Bedarfsdeckung aus Planung und Dokumentation.
         TBetriebsNeuberechnung berechnung;
         b->RechneBedarfswerteNeu(*dm, berechnung);
-        return f(*b);
+        return f(*dm, *b);
     });
 }
 

@@ -38,6 +38,7 @@ int mitFehlermeldungen(Ausgabe &aus, F f)
 
 // Lädt das Betriebsjahr, rechnet Bedarf und Deckung neu (die Kulturen werden gespeichert) und führt f damit aus.
 int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TBetrieb &)> &f);
+int mitBetriebsjahr(Ausgabe &aus, qint64 betNr, int wjVon, const std::function<int(TDM &, TBetrieb &)> &f);
 // Lädt das Betriebsjahr ohne Neuberechnung; fehlt es, steht die Meldung auf der Fehlerausgabe und das
 // Ergebnis ist leer.
 std::unique_ptr<TBetrieb> betriebsjahrLaden(Ausgabe &aus, TDM &dm, qint64 betNr, int wjVon);
