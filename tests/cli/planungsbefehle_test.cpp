@@ -1,11 +1,7 @@
 // kamvero-cli bilanz und pruefen auf einem gespeicherten Beispielbetrieb.
-#include "storage/dbtesthilfe.h"
+#include "cli_planungsbetrieb.h"
 
-#include "cli_hilfe.h"
-#include "testbetrieb.h"
-#include "config/progini.h"
 #include "core/zahltext.h"
-#include "planning/zuteilungspflege.h"
 
 using namespace Planungstest;
 
@@ -13,33 +9,16 @@ namespace {
 
 using Lauf = CliErgebnis;
 
-class Planungsbefehle : public ::testing::Test
+class Planungsbefehle : public TCliPlanungsbetrieb
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        const Lauf anlegen = starte({QStringLiteral("betrieb-anlegen"), QStringLiteral("4711"), QStringLiteral("20240701"),
-                                     QStringLiteral("Testhof")});
-        ASSERT_EQ(anlegen.rc, 0) << anlegen.err.toStdString();
-        TVerbindungsAngaben a;
-        a.Lokal = true;
-        a.Datenbank = home.path() + QStringLiteral("/Documents/Velmora/Datenbank/Velmora.fdb");
-        a.Passwort = QStringLiteral("wolmet");
-        TSystempfade::SetProgDirFuerTests(QStringLiteral(KAMVERO_BIN_DIR));
-        TDM dm(a);
-        auto b = Beispielbetrieb();
-        b->Fruechte.GetFrucht(Sued, 2)->SetAnbauNachJuni(true);
-        b->Fruechte.GetFrucht(Sued, 2)->SetHerbstDuengung(true);
-        b->SchlaegeSpeichern(dm);
-        b->BodenuntersuchungSpeichern(dm);
-        b->MinDungZuteilungSpeichern(dm);
-        TZuteilungsPflege::OrgDungSpeichern(*b, dm);
+        ASSERT_NO_FATAL_FAILURE(Anlegen([](TBetrieb &b) {
+            b.Fruechte.GetFrucht(Sued, 2)->SetAnbauNachJuni(true);
+            b.Fruechte.GetFrucht(Sued, 2)->SetHerbstDuengung(true);
+        }));
     }
-
-    Lauf starte(const QStringList &argumente) { return starteCli(argumente, home.path()); }
-
-    QTemporaryDir home;
 };
 
 double zahl(const QString &text)

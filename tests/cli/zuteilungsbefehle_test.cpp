@@ -1,10 +1,5 @@
 // kamvero-cli zuteilungen und zuteilung-uebernehmen auf einem gespeicherten Beispielbetrieb.
-#include "storage/dbtesthilfe.h"
-
-#include "cli_hilfe.h"
-#include "config/progini.h"
-#include "planning/zuteilungspflege.h"
-#include "testbetrieb.h"
+#include "cli_planungsbetrieb.h"
 
 using namespace Planungstest;
 
@@ -12,31 +7,16 @@ namespace {
 
 using Lauf = CliErgebnis;
 
-class Zuteilungsbefehle : public ::testing::Test
+class Zuteilungsbefehle : public TCliPlanungsbetrieb
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        const Lauf anlegen = starte({QStringLiteral("betrieb-anlegen"), QStringLiteral("4711"), QStringLiteral("20240701"),
-                                     QStringLiteral("Testhof")});
-        ASSERT_EQ(anlegen.rc, 0) << anlegen.err.toStdString();
-        TVerbindungsAngaben a;
-        a.Lokal = true;
-        a.Datenbank = home.path() + QStringLiteral("/Documents/Velmora/Datenbank/Velmora.fdb");
-        a.Passwort = QStringLiteral("wolmet");
-        TSystempfade::SetProgDirFuerTests(QStringLiteral(KAMVERO_BIN_DIR));
-        TDM dm(a);
-        auto b = Beispielbetrieb();
-        b->Fruechte.GetFrucht(Sued, 2)->SetHerbstDuengung(true);
-        gabe(*b, b->DokuOrgDungZuteilung, Wiese, 1, 1, 10, 20250312);
-        b->SchlaegeSpeichern(dm);
-        b->BodenuntersuchungSpeichern(dm);
-        b->MinDungZuteilungSpeichern(dm);
-        TZuteilungsPflege::OrgDungSpeichern(*b, dm);
+        ASSERT_NO_FATAL_FAILURE(Anlegen([](TBetrieb &b) {
+            b.Fruechte.GetFrucht(Sued, 2)->SetHerbstDuengung(true);
+            gabe(b, b.DokuOrgDungZuteilung, Wiese, 1, 1, 10, 20250312);
+        }));
     }
-
-    Lauf starte(const QStringList &argumente) { return starteCli(argumente, home.path()); }
     Lauf zuteilungen(int modus)
     {
         return starte({QStringLiteral("zuteilungen"), QStringLiteral("4711"), QStringLiteral("20240701"),
@@ -50,8 +30,6 @@ protected:
                 t.append(z);
         return t;
     }
-
-    QTemporaryDir home;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "farm/betrieb.h"
 #include "reports/druckoberflaeche.h"
 #include "testdialogdienst.h"
+#include "vorschaumerker.h"
 
 #include <QPushButton>
 
@@ -15,26 +16,6 @@
 using namespace Testhilfe;
 
 namespace {
-
-// Merkt sich die gezeigten Vorschauen statt eines Fensters.
-class TVorschauMerker : public TDruckOberflaeche
-{
-public:
-    QString ReportdateiWaehlen(const QString &, const QString &) override { return {}; }
-    bool OptionenZeigen(const QString &) override { return true; }
-    void FortschrittBeginnen(const QString &) override {}
-    bool Fortschritt(const QString &, int) override { return true; }
-    void FortschrittBeenden() override {}
-    void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &) override
-    {
-        gezeigt.push_back(std::move(dokument));
-    }
-    bool Drucken(const TReportDokument &, QString &) override { return true; }
-    void Designen(TReportEngine &, const QString &datei, bool) override { designt.push_back(datei); }
-
-    std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
-    QStringList designt;
-};
 
 class Auswertungsfenster : public TProgrammUmgebung
 {

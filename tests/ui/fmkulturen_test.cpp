@@ -9,6 +9,7 @@
 #include "reference/kulturnachschlageliste.h"
 #include "reference/nachschlagedatei.h"
 #include "testdialogdienst.h"
+#include "vorschaumerker.h"
 #include "ui/auswahlliste.h"
 #include "ui/fmkulturedit.h"
 #include "ui/fmkulturen.h"
@@ -30,25 +31,6 @@
 using namespace Testhilfe;
 
 namespace {
-
-// Merkt sich die gezeigten Vorschauen statt eines Fensters.
-class TVorschauMerker : public TDruckOberflaeche
-{
-public:
-    QString ReportdateiWaehlen(const QString &, const QString &) override { return {}; }
-    bool OptionenZeigen(const QString &) override { return true; }
-    void FortschrittBeginnen(const QString &) override {}
-    bool Fortschritt(const QString &, int) override { return true; }
-    void FortschrittBeenden() override {}
-    void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &) override
-    {
-        gezeigt.push_back(std::move(dokument));
-    }
-    bool Drucken(const TReportDokument &, QString &) override { return true; }
-    void Designen(TReportEngine &, const QString &, bool) override {}
-
-    std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
-};
 
 class Kulturformular : public TDatenbankUmgebung
 {

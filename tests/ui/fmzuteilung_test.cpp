@@ -13,6 +13,7 @@
 #include "planning/duengerdeckung.h"
 #include "testbetrieb.h"
 #include "testdialogdienst.h"
+#include "vorschaumerker.h"
 #include "ui/auswahlliste.h"
 #include "ui/dateedit.h"
 #include "ui/fmzuteilungedit.h"
@@ -542,25 +543,6 @@ TEST_F(Zuteilungsformular, MineralduengerAusEigenenDuengern)
 
 namespace {
 
-// Merkt sich die gezeigten Vorschauen statt eines Fensters.
-class TVorschauListe : public TDruckOberflaeche
-{
-public:
-    QString ReportdateiWaehlen(const QString &, const QString &) override { return {}; }
-    bool OptionenZeigen(const QString &) override { return true; }
-    void FortschrittBeginnen(const QString &) override {}
-    bool Fortschritt(const QString &, int) override { return true; }
-    void FortschrittBeenden() override {}
-    void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &) override
-    {
-        gezeigt.push_back(std::move(dokument));
-    }
-    bool Drucken(const TReportDokument &, QString &) override { return true; }
-    void Designen(TReportEngine &, const QString &, bool) override {}
-
-    std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
-};
-
 class ZuteilungDrucken : public TProgrammUmgebung
 {
 protected:
@@ -583,7 +565,7 @@ protected:
     }
 
     TTestDialogDienst dienst;
-    TVorschauListe ui;
+    TVorschauMerker ui;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TBetrieb> betrieb;
 };
