@@ -1,5 +1,7 @@
 #include "ui/fmbetriebimport.h"
 
+#include "ui/fmimport.h"
+
 #include "config/pfade.h"
 #include "core/formatfehler.h"
 #include "planning/betriebsneuberechnung.h"
@@ -65,13 +67,8 @@ void TFmBetriebImport::MonatWaehlen(int monat)
 
 void TFmBetriebImport::dateiWaehlen()
 {
-    const QString start = m_pfad.isEmpty() ? TVelmoraPfade::GetLastImportDir() : m_pfad;
-    const QStringList dateien =
-        Meldung::Dienst().Dateien(QStringLiteral("Schlagliste importieren:"), start, QStringLiteral("Schlagliste *.csv (*.csv)"));
-    if (dateien.isEmpty())
-        return;
-    TVelmoraPfade::SetLastImportDir(QFileInfo(dateien.first()).absolutePath());
-    DateiLesen(dateien.first());
+    if (const QString pfad = TFmImport::SchlaglisteWaehlen(m_pfad); !pfad.isEmpty())
+        DateiLesen(pfad);
 }
 
 bool TFmBetriebImport::DateiLesen(const QString &pfad)

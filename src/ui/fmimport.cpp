@@ -56,15 +56,21 @@ TFmImport::TFmImport(TDM &dm, TBetrieb &betrieb, std::function<QString()> sicher
 
 TFmImport::~TFmImport() = default;
 
+QString TFmImport::SchlaglisteWaehlen(const QString &start)
+{
+    const QStringList dateien = Meldung::Dienst().Dateien(QStringLiteral("Schlagliste importieren:"),
+                                                          start.isEmpty() ? TVelmoraPfade::GetLastImportDir() : start,
+                                                          QStringLiteral("Schlagliste *.csv (*.csv)"));
+    if (dateien.isEmpty())
+        return QString();
+    TVelmoraPfade::SetLastImportDir(QFileInfo(dateien.first()).absolutePath());
+    return dateien.first();
+}
+
 void TFmImport::dateiWaehlen()
 {
-    const QString start = m_pfad.isEmpty() ? TVelmoraPfade::GetLastImportDir() : m_pfad;
-    const QStringList dateien =
-        Meldung::Dienst().Dateien(QStringLiteral("Schlagliste importieren:"), start, QStringLiteral("Schlagliste *.csv (*.csv)"));
-    if (dateien.isEmpty())
-        return;
-    TVelmoraPfade::SetLastImportDir(QFileInfo(dateien.first()).absolutePath());
-    DateiLesen(dateien.first());
+    if (const QString pfad = SchlaglisteWaehlen(m_pfad); !pfad.isEmpty())
+        DateiLesen(pfad);
 }
 
 bool TFmImport::DateiLesen(const QString &pfad)

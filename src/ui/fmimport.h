@@ -26,6 +26,9 @@ public:
 
     // Liest die Datei in die Vorschau; eine kaputte Datei wird gemeldet und ändert die Vorschau nicht.
     bool DateiLesen(const QString &pfad);
+    // Dateiwahl einer Schlagliste, beginnend bei start (leer: der zuletzt benutzte Importordner), der
+    // gewählte Ordner wird gemerkt; leer bei Abbruch. Auch für den Betriebsimport.
+    static QString SchlaglisteWaehlen(const QString &start);
     // Fragt nach der Sicherung, importiert und zeigt die Meldungen; true, wenn importiert wurde.
     bool Importieren();
 
