@@ -20,6 +20,14 @@ QString Zeile(const QStringList &felder)
     return zellen.join(Trenner);
 }
 
+int KopfzeileFinden(const QStringList &zeilen, const QString &anfang)
+{
+    for (int i = 0; i < zeilen.size(); ++i)
+        if (zeilen[i].startsWith(anfang, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 QStringList ZerlegeZeile(QStringView zeile)
 {
     QStringList felder;

@@ -18,5 +18,8 @@ QString Zeile(const QStringList &felder);
 // Zerlegt eine Zeile (ohne Zeilenende) in ihre Felder. Was nach einem schließenden Anführungszeichen bis
 // zum Trenner folgt, gehört noch zum Feld; eine leere Zeile ergibt ein leeres Feld.
 QStringList ZerlegeZeile(QStringView zeile);
+// Index der ersten Zeile, die (ohne Rücksicht auf Groß- und Kleinschreibung) mit anfang beginnt; -1, wenn
+// keine. Kommentarzeilen vor der Kopfzeile werden so übersprungen.
+int KopfzeileFinden(const QStringList &zeilen, const QString &anfang);
 
 } // namespace Csv

@@ -106,10 +106,7 @@ TMineralDuengerCsv::TLeseErgebnis TMineralDuengerCsv::LiesText(const QString &te
         return z;
     };
 
-    int kopf = -1;
-    for (int i = 0; i < zeilen.size() && kopf < 0; ++i)
-        if (zeilen[i].startsWith(QStringLiteral("Bezeichnung"), Qt::CaseInsensitive))
-            kopf = i;
+    const int kopf = Csv::KopfzeileFinden(zeilen, QStringLiteral("Bezeichnung"));
     if (kopf < 0) {
         r.Fehler = QStringLiteral("Mineraldünger nicht importiert: Datei %1 hat keine Kopfzeile, die mit "
                                   "\"Bezeichnung\" beginnt.")

@@ -144,10 +144,7 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
         return std::move(r);
     };
 
-    int kopf = -1;
-    for (int i = 0; i < zeilen.size() && kopf < 0; ++i)
-        if (zeilen[i].startsWith(QStringLiteral("FruchtNr"), Qt::CaseInsensitive))
-            kopf = i;
+    const int kopf = Csv::KopfzeileFinden(zeilen, QStringLiteral("FruchtNr"));
     if (kopf < 0) {
         r.Fehler = QStringLiteral("Durchschnittserträge nicht importiert: Datei %1 hat keine Kopfzeile, "
                                   "die mit \"FruchtNr\" beginnt.")
