@@ -107,7 +107,7 @@ protected:
 void erwarteDeutscheAbsage(const CliErgebnis &r)
 {
     EXPECT_EQ(r.rc, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("vorhanden"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("bereits")) || r.err.contains(QStringLiteral("schon"))) << r.err.toStdString();
     EXPECT_FALSE(r.err.startsWith(QStringLiteral("violation"), Qt::CaseInsensitive)) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("Unbekannter Fehler"))) << r.err.toStdString();
 }
