@@ -165,6 +165,21 @@ void TFmArbeitsformular::Speichern()
     ArbeitskopieSpeichern();
 }
 
+bool TFmArbeitsformular::FuerDenDruckSpeichern()
+{
+    VorDemSchliessen();
+    if (!m_geaendert)
+        return true;
+    if (!Meldung::Frage(QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\nÄnderungen speichern?")))
+        return false;
+    if (!Meldung::Versuche([this] { Speichern(); }))
+        return false;
+    // Gespeichert ist der Stand der Arbeitskopie: beim Schließen bleibt nichts zu fragen.
+    m_geaendert = false;
+    Neuaufbau();
+    return true;
+}
+
 void TFmArbeitsformular::ArbeitskopieSpeichern()
 {
     if (!m_kopie || !Betrieb())

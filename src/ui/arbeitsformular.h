@@ -61,7 +61,8 @@ public:
     const QString &Info() const { return m_kontext.Info; }
     const TFormularKontext &Kontext() const { return m_kontext; }
 
-    // Wird bei jeder erfolgreichen Änderung gesetzt und nie zurückgenommen.
+    // Wird bei jeder erfolgreichen Änderung gesetzt; zurückgenommen nur, wenn das Formular vor einem Druck
+    // alles gespeichert hat.
     bool Geaendert() const { return m_geaendert; }
     void SetGeaendert() { m_geaendert = true; }
     int FormCloseMessage() const { return m_formCloseMessage; }
@@ -118,6 +119,11 @@ protected:
     // Rechnet Bedarf und Deckung der Arbeitskopie neu wie nach einer Änderung (etwa beim Öffnen); wirft bei
     // fehlenden Referenzdateien.
     void Neuberechnen();
+    // Vor einem Druck aus dem Formular, der den gespeicherten Stand zeigt: mit Änderungen erst die Frage
+    // "Zum Drucken müssen gemachte Änderungen gespeichert werden.", dann Speichern() und Neuaufbau(); danach
+    // gilt das Formular als ungeändert. false, wenn der Benutzer ablehnt oder das Speichern scheitert
+    // (gemeldet; die Eingaben bleiben).
+    bool FuerDenDruckSpeichern();
 
     // Vor der Entscheidung beim Schließen: Formulare, die Änderungen durch Vergleich erkennen,
     // setzen hier Geaendert.

@@ -499,23 +499,11 @@ void TFmKulturen::SchlagDrucken()
     if (!Betrieb() || !DM())
         return;
     const TSchlag *s = aktuellerSchlag();
-    if (Geaendert()) {
-        if (!Meldung::Frage(QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\nÄnderungen "
-                                           "speichern?")))
-            return;
-    }
     if (!s)
         return;
     const int id = s->ID();
-    if (Geaendert()) {
-        try {
-            Speichern();
-        } catch (const std::exception &e) {
-            Meldung::Fehler(Meldung::Fehlertext(e));
-            return;
-        }
-    }
-    TFmAuswertung::SchlagDrucken(*Betrieb(), *DM(), id, this, m_druck);
+    if (FuerDenDruckSpeichern())
+        TFmAuswertung::SchlagDrucken(*Betrieb(), *DM(), id, this, m_druck);
 }
 
 QString TFmKulturen::DiagnoseSchreiben()

@@ -461,8 +461,6 @@ void TFmZuteilung::SchlagDrucken()
 {
     if (!Arbeitskopie() || !Betrieb())
         return;
-    if (!Meldung::Frage(QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\nÄnderungen speichern?")))
-        return;
     const TGridZeile *z = Modell()->Zeile(Gitter()->currentIndex().row());
     const auto gewaehlt = Gitter()->AusgewaehlteZeilen();
     if (!gewaehlt.empty())
@@ -471,9 +469,6 @@ void TFmZuteilung::SchlagDrucken()
     if (!s || !DM())
         return;
     const int schlagID = s->ID();
-    const bool gespeichert = Meldung::Versuche([this] { ArbeitskopieSpeichern(); });
-    // Die Arbeitskopie trägt nach dem Speichern frische Listen: neu rechnen und aufbauen.
-    Neuaufbau();
-    if (gespeichert)
+    if (FuerDenDruckSpeichern())
         TFmAuswertung::SchlagDrucken(*Betrieb(), *DM(), schlagID, this, m_druckOberflaeche);
 }

@@ -451,7 +451,13 @@ TEST_F(Kulturformular, SchlagDruckenSpeichertVorher)
     ASSERT_EQ(vorschau.gezeigt.size(), 1u) << dienst.Texte().join(u'|').toStdString();
     EXPECT_FALSE(f->IstGeschlossen());
     EXPECT_GE(f->Modell()->ZeileMitKennung(schlag(sand)), 0) << "das Formular bleibt offen und zeigt den Stand";
-    f->Schliessen(MSG_KEINE);
+
+    // Gespeichert ist gespeichert: ein zweiter Druck und das Schließen fragen nicht mehr.
+    const qsizetype fragen = dienst.Texte().size();
+    f->BtDrucken()->click();
+    EXPECT_EQ(vorschau.gezeigt.size(), 2u);
+    EXPECT_TRUE(f->Schliessen(MSG_KEINE));
+    EXPECT_EQ(dienst.Texte().size(), fragen) << dienst.Texte().join(u'|').toStdString();
 }
 
 // Freigaben des Kulturdialogs nach Kulturart, Verwendung und Bodenprobe; "Erntereste verbleiben auf Feld" gibt

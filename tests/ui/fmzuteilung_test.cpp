@@ -608,6 +608,11 @@ TEST_F(ZuteilungDrucken, SchlagDruckenSpeichertErst)
     EXPECT_TRUE(ui.gezeigt[0]->KlarText().contains(QStringLiteral("Schlag ") + schlag)) << ui.gezeigt[0]->KlarText().toStdString();
     EXPECT_FALSE(f->IstGeschlossen());
     EXPECT_GT(f->Modell()->ZeilenAnzahl(), 1) << "nach dem Speichern neu aufgebaut";
-    dienst.antworten.push_back(KnopfNein);
-    f->Schliessen(MSG_KEINE);
+
+    // Gespeichert ist gespeichert: ein zweiter Druck und das Schließen fragen nicht mehr.
+    const qsizetype fragen = dienst.Texte().size();
+    f->BtSchlagDrucken()->click();
+    EXPECT_EQ(ui.gezeigt.size(), 2u);
+    EXPECT_TRUE(f->Schliessen(MSG_KEINE));
+    EXPECT_EQ(dienst.Texte().size(), fragen) << dienst.Texte().join(u'|').toStdString();
 }
