@@ -1,9 +1,12 @@
 #include "backup/velmorasicherung.h"
 
 #include "backup/dmsicherung.h"
+#include "backup/sicherungscsv.h"
+#include "backup/sicherungsquelle.h"
 #include "backup/sicherungstexte.h"
 #include "backup/zipdatei.h"
 #include "config/pfade.h"
+#include "core/formatfehler.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "storage/datenbankfehler.h"
@@ -111,10 +114,14 @@ TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr,
         return ergebnis;
     }
 
+    // Teildateien eines abgebrochenen früheren Laufs in diesem Ordner.
+    TZipSchreiber::VerwaisteTeileEntfernen(m_zielVerzeichnis);
+
     TSicherungsDateien dateien;
-    QString fehler;
-    if (!TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung, dateien, fehler)) {
-        ergebnis.Fehler = fehler;
+    try {
+        dateien = TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung);
+    } catch (const TDatenbankFehler &e) {
+        ergebnis.Fehler = e.Meldung();
         return ergebnis;
     }
 
@@ -139,56 +146,67 @@ TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr,
     return ergebnis;
 }
 
-QString TVelmoraSicherung::SicherungEinlesen(const QString &zipDatei, const TBestaetigung &bestaetigung)
+TSicherungsHeader TVelmoraSicherung::kopfLesen(TZipLeser &zip, const QString &zipDatei)
 {
-    m_eingeleseneBetNr = 0;
-    TZipLeser zip;
     const QString kommentar = zip.Oeffnen(zipDatei) ? zip.Kommentar() : QString();
     const TSicherungsHeader h =
         TSicherungsHeader::AusZipKommentar(kommentar, Sicherungstexte::Kennung(), Sicherungstexte::ProgrammName());
     m_letzterHeader = h;
     if (!h.IstSicherungAusDiesemProgramm())
-        return Sicherungstexte::KeineGueltigeSicherung();
+        throw TFormatFehler(QString(), 0, Sicherungstexte::KeineGueltigeSicherung());
     if (!TProgrammVersion::SicherungLesbar(h.ProgrammVersion(), m_version.Text()))
-        return Sicherungstexte::ZuNeueVersion(h.ProgrammVersion(), m_version.Text());
-    if (bestaetigung && !bestaetigung(h))
-        return Sicherungstexte::Abgebrochen();
+        throw TFormatFehler(QString(), 0, Sicherungstexte::ZuNeueVersion(h.ProgrammVersion(), m_version.Text()));
+    return h;
+}
 
-    const bool gesamt = h.IstGesamtSicherung();
-    const QString ungueltig = Sicherungstexte::UngueltigeSicherungsdatei() + u' ';
+void TVelmoraSicherung::eintraegePruefen(const TZipLeser &zip)
+{
     // Die Einträge werden nur in den Speicher gelesen, nie ausgepackt.
-    TSicherungsDateien dateien;
-    qint64 summe = 0;
     for (int i = 0; i < zip.Anzahl(); ++i) {
         const QString name = zip.Name(i);
         if (istPfadName(name))
-            return ungueltig + QStringLiteral("Die Sicherung enthält den unzulässigen Eintrag \"%1\".").arg(name);
-        const TTabelle *t = TDMSicherung::TabelleZuDatei(name);
-        if (!t || !TDMSicherung::GehoertZurSicherung(*t, gesamt))
-            continue;
-        QByteArray inhalt;
-        if (!zip.Lies(i, TDMSicherung::MaxDateiGroesse, inhalt))
-            return ungueltig + QStringLiteral("Der Eintrag \"%1\" kann nicht gelesen werden (%2; je Tabelle höchstens %3 MiB).")
-                                   .arg(name, zip.Fehler())
-                                   .arg(TDMSicherung::MaxDateiGroesse / (1024 * 1024));
-        summe += inhalt.size();
-        if (summe > MaxSicherungsGroesse)
-            return ungueltig + QStringLiteral("Die Sicherung ist zu groß.");
-        dateien.push_back({name, std::move(inhalt)});
+            throw TFormatFehler(QString(), 0, QStringLiteral("Die Sicherung enthält den unzulässigen Eintrag \"%1\".").arg(name));
     }
+}
 
-    QString grund;
-    qint64 betNr = 0;
+TSicherungsHeader TVelmoraSicherung::SicherungPruefen(const QString &zipDatei)
+{
+    TZipLeser zip;
+    const TSicherungsHeader h = kopfLesen(zip, zipDatei);
     try {
-        betNr = TDMSicherung(m_dm).Ruecksichern(dateien, gesamt, grund);
+        eintraegePruefen(zip);
+        TZipQuelle quelle(zip);
+        TDMSicherung(m_dm).Pruefen(quelle, h.IstGesamtSicherung());
+    } catch (const TFormatFehler &e) {
+        throw TFormatFehler(e.Datei(), e.Zeile(), Sicherungstexte::UngueltigeSicherungsdatei() + u' ' + TSicherungsCsv::Meldung(e));
+    }
+    return h;
+}
+
+QString TVelmoraSicherung::SicherungEinlesen(const QString &zipDatei, const TBestaetigung &bestaetigung)
+{
+    m_eingeleseneBetNr = 0;
+    TZipLeser zip;
+    TSicherungsHeader h = m_letzterHeader;
+    try {
+        h = kopfLesen(zip, zipDatei);
+    } catch (const TFormatFehler &e) {
+        return e.Text();
+    }
+    if (bestaetigung && !bestaetigung(h))
+        return Sicherungstexte::Abgebrochen();
+
+    try {
+        eintraegePruefen(zip);
+        TZipQuelle quelle(zip);
+        m_eingeleseneBetNr = TDMSicherung(m_dm).Ruecksichern(quelle, h.IstGesamtSicherung());
+    } catch (const TFormatFehler &e) {
+        return Sicherungstexte::UngueltigeSicherungsdatei() + u' ' + TSicherungsCsv::Meldung(e);
     } catch (const TDatenbankFehler &e) {
         return QStringLiteral("Die Sicherung konnte nicht eingelesen werden, die Datenbank ist unverändert: ") + e.Meldung();
     } catch (const std::bad_alloc &) {
         return QStringLiteral("Für diese Sicherung reicht der Arbeitsspeicher nicht; die Datenbank ist unverändert.");
     }
-    if (betNr == 0)
-        return ungueltig + grund;
-    m_eingeleseneBetNr = betNr;
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 class TBetrieb;
 class TDM;
+class TZipLeser;
 
 // Der Sicherungstreiber: sichert einen Betrieb oder ein Betriebsjahr als ZIP-Datei mit einer
 // CSV-Datei je Tabelle und dem Sicherungskopf im ZIP-Kommentar, und liest solche Dateien zurück.
@@ -54,6 +55,10 @@ public:
     // (dasselbe Düngejahr; nullptr, wenn es dieses Jahr nach dem Einlesen nicht mehr gibt).
     QString SicherungEinlesen(std::unique_ptr<TBetrieb> &aktBetrieb, const QString &zipDatei,
                               const TBestaetigung &bestaetigung = {});
+    // Prüft eine Sicherung so, wie das Einlesen sie vor dem ersten Schreiben prüft (Kopf, Version,
+    // Eintragsnamen, jede Tabellendatei Zeile für Zeile), und schreibt nichts. Liefert den Kopf; wirft
+    // TFormatFehler, dessen Text die Meldung des Einlesens ist.
+    TSicherungsHeader SicherungPruefen(const QString &zipDatei);
     qint64 EingeleseneBetriebsnummer() const { return m_eingeleseneBetNr; }
     // Der Kopf der zuletzt geöffneten Sicherung.
     const TSicherungsHeader &LetzterHeader() const { return m_letzterHeader; }
@@ -74,10 +79,12 @@ public:
     // Die Meldung nach dem Sichern über das Menü.
     static QString Meldung(const TErgebnis &ergebnis);
 
-    // Größe, bis zu der eine Sicherung eingelesen wird (alle Einträge zusammen).
-    static constexpr qint64 MaxSicherungsGroesse = qint64(256) * 1024 * 1024;
-
 private:
+    // Öffnet die ZIP-Datei und prüft Kopf und Version; wirft TFormatFehler mit der Meldung.
+    TSicherungsHeader kopfLesen(TZipLeser &zip, const QString &zipDatei);
+    // Kein Eintrag nennt einen Ordner oder Pfad; wirft TFormatFehler.
+    static void eintraegePruefen(const TZipLeser &zip);
+
     TDM &m_dm;
     TProgrammVersion m_version;
     // Vom Anlegen der CSV-Inhalte bis zum Packen gemerkt

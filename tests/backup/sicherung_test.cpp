@@ -363,6 +363,26 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
     EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from PROGINFO")), proginfo);
 }
 
+// Eine Tabellendatei über der Grenze wird mit deutscher Meldung abgelehnt, bevor sie ganz ausgepackt ist;
+// die Datenbank bleibt, wie sie war.
+TEST_F(Sicherung, ZuGrosseTabelleWirdAbgelehnt)
+{
+    befuellen();
+    TZipInhalt z = ZipLesen(sichern(false));
+    abweichen();
+    const TAbbild vorher = Abbild(*dm, BetNr);
+    QByteArray *d = z.Eintrag(QStringLiteral("FRUCHTFOLGE.csv"));
+    ASSERT_NE(d, nullptr);
+    const QByteArray zeile = d->mid(d->indexOf("\r\n") + 2);
+    while (d->size() <= TDMSicherung::MaxDateiGroesse)
+        d->append(zeile);
+    ZipSchreiben(Pfad(QStringLiteral("gross.zip")), z);
+    EXPECT_EQ(einlesen(Pfad(QStringLiteral("gross.zip"))),
+              QStringLiteral("Ungültige Sichrungsdatei! Der Eintrag \"FRUCHTFOLGE.csv\" kann nicht gelesen werden "
+                             "(Eintrag zu groß; je Tabelle höchstens 64 MiB)."));
+    EXPECT_EQ(Abbild(*dm, BetNr), vorher);
+}
+
 TEST_F(Sicherung, FehlerMittenImEinfuegenLaesstDieAltenZeilen)
 {
     befuellen();
@@ -405,10 +425,8 @@ TEST_F(Sicherung, AlleBetriebeMitFortschrittUndProtokoll)
                           QStringLiteral("000000000300(Hof 300) gespeichert unter ") + z + QStringLiteral("000000000300-3_2_1.zip\n"));
     // Die Gesamtsicherung von Betrieb 100 enthält beide Jahre und die Notiz.
     TZipInhalt inhalt = ZipLesen(ziel + QStringLiteral("/000000000100-3_2_1.zip"));
-    TCsvTabelle betriebe, notizen;
-    QString fehler;
-    ASSERT_TRUE(TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("BETRIEBE.csv")), QStringLiteral("BETRIEBE.csv"), betriebe, fehler));
-    ASSERT_TRUE(TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("NOTIZEN.csv")), QStringLiteral("NOTIZEN.csv"), notizen, fehler));
+    const TCsvTabelle betriebe = TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("BETRIEBE.csv")), QStringLiteral("BETRIEBE.csv"));
+    const TCsvTabelle notizen = TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("NOTIZEN.csv")), QStringLiteral("NOTIZEN.csv"));
     EXPECT_EQ(betriebe.Zeilen.size(), 2u);
     EXPECT_EQ(notizen.Zeilen.size(), 1u);
     EXPECT_TRUE(TVelmoraSicherung::FortschrittZeigen(6));
@@ -472,8 +490,7 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
 
     const TAbbild betrieb = Abbild(*dm, BetNr);
     dm->BetriebLoeschen(BetNr);
-    QString grund;
-    EXPECT_EQ(dms.Ruecksichern(ordner, true, grund), BetNr) << grund.toStdString();
+    EXPECT_EQ(dms.Ruecksichern(ordner, true), BetNr);
     EXPECT_EQ(Abbild(*dm, BetNr), betrieb);
 
     // ... fremde Dateien nie gelöscht: der Ordner ist dann nicht leer.
