@@ -5,6 +5,7 @@
 #include "backup/dmsicherung.h"
 #include "backup/velmorasicherung.h"
 #include "config/pfade.h"
+#include "core/formatfehler.h"
 #include "core/felddef.h"
 #include "storage/datenbankfehler.h"
 #include "storage/datenmodul.h"
@@ -158,12 +159,8 @@ int main(int argc, char **argv)
         // Zum Vergleich: dieselben CSV-Dateien mit dem Programm zip packen.
         const QString csv = tmp.filePath(QStringLiteral("csv"));
         t.restart();
-        const QString f = TDMSicherung(dm).BetriebSichern(BetNr, WJ, csv, false);
+        TDMSicherung(dm).BetriebSichern(BetNr, WJ, csv, false);
         const qint64 msCsv = t.elapsed();
-        if (!f.isEmpty()) {
-            aus() << f << u'\n';
-            return 1;
-        }
         qint64 csvGroesse = 0;
         for (const QFileInfo &i : QDir(csv).entryInfoList(QDir::Files))
             csvGroesse += i.size();
@@ -190,6 +187,9 @@ int main(int argc, char **argv)
         else
             aus() << QStringLiteral("Das Programm zip ist nicht installiert.\n");
     } catch (const TDatenbankFehler &e) {
+        aus() << e.Meldung() << u'\n';
+        return 1;
+    } catch (const TFormatFehler &e) {
         aus() << e.Meldung() << u'\n';
         return 1;
     }

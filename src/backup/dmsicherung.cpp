@@ -330,11 +330,13 @@ TSicherungsDateien TDMSicherung::TabellenSichern(qint64 betNr, int wjVon, bool g
     return dateien;
 }
 
-QString TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const
+void TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const
 {
     const QString ordner = verzeichnis.isEmpty()
                                ? TVelmoraPfade::GetBackupDir() + Zahltext::format(u"%.12d", betNr) + u'/'
                                : TSystempfade::MitSchraegstrich(verzeichnis);
+    // Erst lesen: scheitert das, bleibt eine frühere Sicherung im Ordner, wie sie war.
+    const TSicherungsDateien dateien = TabellenSichern(betNr, wjVon, gesamtSicherung);
     QDir dir(ordner);
     if (!dir.exists())
         QDir().mkpath(ordner);
@@ -342,20 +344,12 @@ QString TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &ver
         for (const TTabelle &t : Tabellenkatalog())
             QFile::remove(dir.filePath(DateiName(t)));
     if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(ordner));
-
-    TSicherungsDateien dateien;
-    try {
-        dateien = TabellenSichern(betNr, wjVon, gesamtSicherung);
-    } catch (const TDatenbankFehler &e) {
-        return e.Meldung();
-    }
+        throw TFormatFehler(QString(), 0, Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(ordner)));
     for (const TSicherungsDatei &d : dateien) {
         QSaveFile f(ordner + d.Name);
         if (!f.open(QIODevice::WriteOnly) || f.write(d.Inhalt) != d.Inhalt.size() || !f.commit())
-            return Sicherungstexte::FehlerBeimSichern() + QDir::toNativeSeparators(ordner + d.Name);
+            throw TFormatFehler(QString(), 0, Sicherungstexte::FehlerBeimSichern() + QDir::toNativeSeparators(ordner + d.Name));
     }
-    return QString();
 }
 
 QVariant TDMSicherung::FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art)

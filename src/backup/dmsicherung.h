@@ -38,9 +38,10 @@ public:
     TSicherungsDateien TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung) const;
 
     // Schreibt die CSV-Dateien in verzeichnis (leer: Sicherungsordner + zwölfstellige Betriebsnummer).
-    // Liefert die Fehlermeldung, leer bei Erfolg. Der Ordner muss leer sein; Tabellendateien einer
-    // früheren Sicherung darin werden ersetzt, fremde Dateien nie gelöscht.
-    QString BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const;
+    // Der Ordner muss leer sein; Tabellendateien einer früheren Sicherung darin werden ersetzt, fremde
+    // Dateien nie gelöscht. Wirft TDatenbankFehler (wie TabellenSichern; der Ordner bleibt dann, wie er war)
+    // und TFormatFehler, wenn der Ordner nicht leer ist oder eine Datei nicht geschrieben werden kann.
+    void BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const;
 
     // Betrieb und Düngejahr einer geprüften Sicherung und welche Datei welche Tabelle trägt.
     struct TGepruefteSicherung

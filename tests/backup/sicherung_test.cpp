@@ -4,6 +4,7 @@
 
 #include "backup/sicherungeneinlesen.h"
 #include "backup/sicherungscsv.h"
+#include "core/formatfehler.h"
 #include "farm/betrieb.h"
 #include "backup/sicherungstexte.h"
 #include "storage/datenbankfehler.h"
@@ -482,10 +483,10 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
     befuellen();
     TDMSicherung dms(*dm);
     const QString ordner = Pfad(QStringLiteral("csv"));
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, false), QString());
+    dms.BetriebSichern(BetNr, WJ24, ordner, false);
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 18);
     // Tabellendateien einer früheren Sicherung werden ersetzt ...
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, true), QString());
+    dms.BetriebSichern(BetNr, WJ24, ordner, true);
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
 
     const TAbbild betrieb = Abbild(*dm, BetNr);
@@ -497,8 +498,13 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
     QFile fremd(ordner + QStringLiteral("/eigene.txt"));
     ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
     fremd.close();
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, false),
-              QStringLiteral("Verzeichnis \"") + QDir::toNativeSeparators(ordner + u'/') + QStringLiteral("\" konnte nicht erstellt werden."));
+    try {
+        dms.BetriebSichern(BetNr, WJ24, ordner, false);
+        ADD_FAILURE() << "in einen Ordner mit fremder Datei gesichert";
+    } catch (const TFormatFehler &e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("Verzeichnis \"") + QDir::toNativeSeparators(ordner + u'/') +
+                                QStringLiteral("\" konnte nicht erstellt werden."));
+    }
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/eigene.txt")));
 }
 
