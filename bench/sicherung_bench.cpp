@@ -135,20 +135,16 @@ int main(int argc, char **argv)
         const QString ziel = tmp.filePath(QStringLiteral("ziel"));
         TVelmoraSicherung sicherung(dm);
         t.restart();
-        const auto e = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
+        const QString zipDatei = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
         const qint64 msSichern = t.elapsed();
-        if (!e.Fehler.isEmpty()) {
-            aus() << e.Fehler << u'\n';
-            return 1;
-        }
-        const qint64 zipGroesse = QFileInfo(e.ZipDatei).size();
+        const qint64 zipGroesse = QFileInfo(zipDatei).size();
         if (argc > 2)
-            QFile::copy(e.ZipDatei, QDir(QString::fromLocal8Bit(argv[2])).filePath(QFileInfo(e.ZipDatei).fileName()));
+            QFile::copy(zipDatei, QDir(QString::fromLocal8Bit(argv[2])).filePath(QFileInfo(zipDatei).fileName()));
 
         spitzeZuruecksetzen();
         const qint64 spitzeVorher = spitzeKiB();
         t.restart();
-        const QString meldung = sicherung.SicherungEinlesen(e.ZipDatei);
+        const QString meldung = sicherung.SicherungEinlesen(zipDatei);
         const qint64 msEinlesen = t.elapsed();
         const qint64 spitzeEinlesen = spitzeKiB();
         if (!meldung.isEmpty()) {

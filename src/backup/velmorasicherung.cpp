@@ -81,11 +81,14 @@ QString TVelmoraSicherung::FreierZipPfad(const QString &verzeichnis, const QStri
     }
 }
 
-QString TVelmoraSicherung::Meldung(const TErgebnis &ergebnis)
+QString TVelmoraSicherung::Meldung(const QString &zipDatei)
 {
-    if (!ergebnis.Fehler.isEmpty())
-        return Sicherungstexte::FehlerBeimSpeichern() + ergebnis.Fehler;
-    return Sicherungstexte::GespeichertUnter() + QDir::toNativeSeparators(ergebnis.ZipDatei);
+    return Sicherungstexte::GespeichertUnter() + QDir::toNativeSeparators(zipDatei);
+}
+
+QString TVelmoraSicherung::FehlerMeldung(const QString &grund)
+{
+    return Sicherungstexte::FehlerBeimSpeichern() + grund;
 }
 
 TSicherungsHeader TVelmoraSicherung::PrepareSicherung(const QString &zipDatei, bool gesamtSicherung) const
@@ -100,30 +103,19 @@ TSicherungsHeader TVelmoraSicherung::PrepareSicherung(const QString &zipDatei, b
     return h;
 }
 
-TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis,
-                                                                   bool gesamtSicherung)
+QString TVelmoraSicherung::SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung)
 {
     Clear();
     m_betNr = betNr;
     m_wjVon = wjVon;
     m_zielVerzeichnis = TSystempfade::MitSchraegstrich(zielVerzeichnis);
 
-    TErgebnis ergebnis;
-    if (!QDir().mkpath(m_zielVerzeichnis) || !QFileInfo(m_zielVerzeichnis).isDir()) {
-        ergebnis.Fehler = Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(m_zielVerzeichnis));
-        return ergebnis;
-    }
-
+    if (!QDir().mkpath(m_zielVerzeichnis) || !QFileInfo(m_zielVerzeichnis).isDir())
+        throw TFormatFehler(QString(), 0, Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(m_zielVerzeichnis)));
     // Teildateien eines abgebrochenen früheren Laufs in diesem Ordner.
     TZipSchreiber::VerwaisteTeileEntfernen(m_zielVerzeichnis);
 
-    TSicherungsDateien dateien;
-    try {
-        dateien = TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung);
-    } catch (const TDatenbankFehler &e) {
-        ergebnis.Fehler = e.Meldung();
-        return ergebnis;
-    }
+    const TSicherungsDateien dateien = TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung);
 
     m_zipDatei = FreierZipPfad(m_zielVerzeichnis, ZipDateiname(betNr, wjVon, gesamtSicherung, m_version.Text()));
     TSicherungsHeader h = PrepareSicherung(m_zipDatei, gesamtSicherung);
@@ -139,11 +131,9 @@ TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr,
     ok = ok && zip.SetzeKommentar(h.ZipKommentar()) && zip.Schliessen();
     if (!ok) {
         zip.Verwerfen();
-        ergebnis.Fehler = Sicherungstexte::FehlerBeimErstellen() + QDir::toNativeSeparators(m_zipDatei);
-        return ergebnis;
+        throw TFormatFehler(QString(), 0, Sicherungstexte::FehlerBeimErstellen() + QDir::toNativeSeparators(m_zipDatei));
     }
-    ergebnis.ZipDatei = m_zipDatei;
-    return ergebnis;
+    return m_zipDatei;
 }
 
 TSicherungsHeader TVelmoraSicherung::kopfLesen(TZipLeser &zip, const QString &zipDatei)
@@ -238,13 +228,16 @@ TVelmoraSicherung::TProtokoll TVelmoraSicherung::AlleBetriebeSichern(const QStri
         ++nummer;
         if (fortschritt)
             fortschritt(Sicherungstexte::Sichere() + zwoelfstellig(b->BetNR), nummer, int(betriebe.size()));
-        const TErgebnis e = SicherungErstellen(b->BetNR, b->WJVon, zielVerzeichnis, true);
         zeilen += zwoelfstellig(b->BetNR) + u'(' + b->BetName + u')';
-        if (!e.Fehler.isEmpty()) {
-            zeilen += Sicherungstexte::ProtokollFehler() + e.Fehler;
-        } else {
-            zeilen += Sicherungstexte::ProtokollGespeichert() + QDir::toNativeSeparators(e.ZipDatei);
+        // Ein Betrieb, der sich nicht sichern lässt, steht mit dem Grund im Protokoll; die übrigen folgen.
+        try {
+            const QString zip = SicherungErstellen(b->BetNR, b->WJVon, zielVerzeichnis, true);
+            zeilen += Sicherungstexte::ProtokollGespeichert() + QDir::toNativeSeparators(zip);
             ++p.Anzahl;
+        } catch (const TDatenbankFehler &e) {
+            zeilen += Sicherungstexte::ProtokollFehler() + e.Meldung();
+        } catch (const TFormatFehler &e) {
+            zeilen += Sicherungstexte::ProtokollFehler() + e.Meldung();
         }
         zeilen += u'\n';
     }

@@ -18,13 +18,6 @@ class TZipLeser;
 class TVelmoraSicherung
 {
 public:
-    // Ergebnis einer Sicherung: vollständiger Pfad der ZIP-Datei und Fehlermeldung (leer bei Erfolg).
-    struct TErgebnis
-    {
-        QString ZipDatei;
-        QString Fehler;
-    };
-
     // Protokoll der Sicherung aller Betriebe.
     struct TProtokoll
     {
@@ -40,9 +33,11 @@ public:
 
     explicit TVelmoraSicherung(TDM &dm, const TProgrammVersion &version = TProgrammVersion::Aktuell());
 
-    // Sichert den Betrieb (gesamtSicherung, mit Notizen) oder das Betriebsjahr in zielVerzeichnis.
-    TErgebnis SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung);
-    TErgebnis SicherungErstellen(const TBetriebsStammdaten &betrieb, const QString &zielVerzeichnis, bool gesamtSicherung)
+    // Sichert den Betrieb (gesamtSicherung, mit Notizen) oder das Betriebsjahr in zielVerzeichnis und liefert
+    // den vollständigen Pfad der ZIP-Datei. Wirft TDatenbankFehler, wenn das Lesen scheitert, und
+    // TFormatFehler, wenn Ordner oder ZIP-Datei nicht angelegt werden können; dann gibt es keine neue Datei.
+    QString SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung);
+    QString SicherungErstellen(const TBetriebsStammdaten &betrieb, const QString &zielVerzeichnis, bool gesamtSicherung)
     {
         return SicherungErstellen(betrieb.BetNR, betrieb.WJVon, zielVerzeichnis, gesamtSicherung);
     }
@@ -76,8 +71,9 @@ public:
     static QString ZipDateiname(qint64 betNr, int wjVon, bool gesamtSicherung, const QString &programmVersion);
     // Pfad in verzeichnis; ist der Name vergeben, mit "-0", "-1", ... vor ".zip".
     static QString FreierZipPfad(const QString &verzeichnis, const QString &dateiname);
-    // Die Meldung nach dem Sichern über das Menü.
-    static QString Meldung(const TErgebnis &ergebnis);
+    // Die Meldungen nach dem Sichern über das Menü: gespeichert unter zipDatei, oder der Grund des Scheiterns.
+    static QString Meldung(const QString &zipDatei);
+    static QString FehlerMeldung(const QString &grund);
 
 private:
     // Öffnet die ZIP-Datei und prüft Kopf und Version; wirft TFormatFehler mit der Meldung.

@@ -49,10 +49,9 @@ protected:
     QString sichern(bool gesamt, const TProgrammVersion &v = Version)
     {
         TVelmoraSicherung s(*dm, v);
-        const auto e = s.SicherungErstellen(BetNr, WJ24, ziel, gesamt);
-        EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
-        EXPECT_TRUE(QFileInfo(e.ZipDatei).isFile());
-        return e.ZipDatei;
+        const QString zip = s.SicherungErstellen(BetNr, WJ24, ziel, gesamt);
+        EXPECT_TRUE(QFileInfo(zip).isFile());
+        return zip;
     }
 
     QString einlesen(const QString &zip, const TProgrammVersion &v = Version)
@@ -443,7 +442,7 @@ TEST_F(Sicherung, MehrereGesamtsicherungenMitRueckfragen)
     TVelmoraSicherung s(*dm, Version);
     QStringList dateien;
     for (qint64 b : {100, 200, 300})
-        dateien.append(s.SicherungErstellen(b, WJ24, ziel, true).ZipDatei);
+        dateien.append(s.SicherungErstellen(b, WJ24, ziel, true));
     const TAbbild stand100 = Abbild(*dm, 100);
 
     // Ja zur ersten Frage, Nein zu "erneut fragen": die weiteren werden ohne Frage gelesen.
@@ -564,8 +563,13 @@ TEST_F(Sicherung, NichtZurueckspielbareWerteWerdenNichtGesichert)
                                 .arg(QString::fromLatin1(f.tabelle), QString::fromLatin1(f.spalte));
         dm->Ausfuehren(sql, {f.wert}, QStringLiteral("Vorbereitung"));
         TVelmoraSicherung s(*dm, Version);
-        const auto e = s.SicherungErstellen(BetNr, WJ24, ziel, false);
-        EXPECT_TRUE(e.Fehler.contains(QString::fromUtf16(f.grund))) << f.was << ": " << e.Fehler.toStdString();
+        QString fehler;
+        try {
+            s.SicherungErstellen(BetNr, WJ24, ziel, false);
+        } catch (const TDatenbankFehler &e) {
+            fehler = e.Meldung();
+        }
+        EXPECT_TRUE(fehler.contains(QString::fromUtf16(f.grund))) << f.was << ": " << fehler.toStdString();
         dm->Ausfuehren(sql, {f.zurueck}, QStringLiteral("Zurücksetzen"));
     }
     // Mit gültigen Werten gelingt die Sicherung wieder und lässt sich einlesen.

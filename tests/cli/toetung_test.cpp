@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -110,12 +111,14 @@ bool hatFehler(const QString &ausgabe)
 // Abbruch eines Schreibers zurück und sind keine Beschädigung. Fehlende Indexeinträge zu Zeilen der
 // abgebrochenen Transaktion meldet diese Version der Maschine als Fehler, obwohl die Zeilen nur Müll sind;
 // sie verschwinden mit der Müllabfuhr (gfix -sweep). Was danach noch ein Fehler ist, ist eine Beschädigung.
-QString validieren(const QString &datei)
+QString validieren(const QString &datei, int *muellGefunden = nullptr)
 {
     const QStringList pruefen{QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"), datei};
     const QString vorher = gfix(pruefen);
     if (!hatFehler(vorher))
         return QString();
+    if (muellGefunden)
+        ++*muellGefunden;
     const QString sweep = gfix({QStringLiteral("-sweep"), datei});
     const QString nachher = gfix(pruefen);
     if (!hatFehler(nachher))
@@ -190,6 +193,7 @@ void toeten(const Vorgang &v, int anzahl)
     const QByteArray abbildNeu = abbild(voll, arbeit);
 
     QRandomGenerator zufall(saat() ^ qHash(QByteArray(v.name)));
+    int alterStand = 0, neuerStand = 0, muell = 0;
     for (int lauf = 0; lauf < anzahl; ++lauf) {
         const QString home = arbeit + QStringLiteral("/lauf-") + QString::number(lauf);
         ordnerKopieren(vorlage, home);
@@ -208,9 +212,11 @@ void toeten(const Vorgang &v, int anzahl)
         // Die Datei am endgültigen Ort ist nie halb: wo es sie gibt, besteht sie die Prüfung schon vor dem
         // nächsten Start.
         if (QFileInfo::exists(datenbank(home)))
-            EXPECT_EQ(validieren(datenbank(home)), QString()) << was;
+            EXPECT_EQ(validieren(datenbank(home), &muell), QString()) << was;
         const QByteArray jetzt = abbild(home, arbeit);
         EXPECT_TRUE(jetzt == abbildAlt || jetzt == abbildNeu) << was << ": weder der alte noch der neue Stand";
+        alterStand += jetzt == abbildAlt;
+        neuerStand += jetzt != abbildAlt && jetzt == abbildNeu;
         EXPECT_EQ(validieren(datenbank(home)), QString()) << was;
         if (ersterStart)
             EXPECT_TRUE(QDir(QFileInfo(datenbank(home)).path()).entryList({QStringLiteral("*.neu")}, QDir::Files).isEmpty()) << was;
@@ -218,6 +224,11 @@ void toeten(const Vorgang &v, int anzahl)
             v.danach(home, arbeit, lauf, was);
         QDir(home).removeRecursively();
     }
+    // Für das Protokoll des Tötungstests: wie oft welcher Stand blieb (bei gleichem altem und neuem Stand
+    // zählt alles als alt) und wie oft erst die Müllabfuhr die Prüfung bestehen ließ.
+    std::printf("%s: %d Tötungen, %d alter Stand, %d neuer Stand, %d mal Indexmüll der abgebrochenen Transaktion "
+                "(nach gfix -sweep gesund), Dauer des ganzen Laufs %lld ms\n",
+                v.name, anzahl, alterStand, neuerStand, muell, static_cast<long long>(dauer));
 }
 
 void beispielbetrieb(const QString &home)
