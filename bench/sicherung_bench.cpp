@@ -1,9 +1,11 @@
 // Messung: Sichern und Zurücksichern eines großen Betriebsjahrs (2.000 Schläge, 6.000 Kulturen mit allen
 // Spalten, 12.000 Zuteilungen) in Zeilen je Sekunde, daneben das Programm zip auf denselben CSV-Dateien.
-// Aufruf: sicherung_bench [FAKTOR]  (FAKTOR vervielfacht die Zeilenzahlen, Vorgabe 1)
+// Aufruf: sicherung_bench [FAKTOR [ORDNER]]  (FAKTOR vervielfacht die Zeilenzahlen, Vorgabe 1; in ORDNER
+// bleibt eine Kopie der Sicherung, etwa für eine Messung mit kamvero-cli zuruecksichern)
 #include "backup/dmsicherung.h"
 #include "backup/velmorasicherung.h"
 #include "config/pfade.h"
+#include "core/formatfehler.h"
 #include "core/felddef.h"
 #include "storage/datenbankfehler.h"
 #include "storage/datenmodul.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
@@ -69,6 +72,26 @@ void fuellen(TDM &dm, const QString &tabelle, int anzahl)
     }
 }
 
+// Höchster belegter Arbeitsspeicher des Prozesses (VmHWM) in KiB, -1 wo es /proc nicht gibt; der Wert
+// lässt sich über /proc/self/clear_refs zurücksetzen, damit eine Messung nur ihren Abschnitt sieht.
+qint64 spitzeKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void spitzeZuruecksetzen()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 QString rate(qint64 zeilen, qint64 ms)
 {
     return QString::number(ms > 0 ? zeilen * 1000.0 / double(ms) : 0.0, 'f', 0);
@@ -112,17 +135,18 @@ int main(int argc, char **argv)
         const QString ziel = tmp.filePath(QStringLiteral("ziel"));
         TVelmoraSicherung sicherung(dm);
         t.restart();
-        const auto e = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
+        const QString zipDatei = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
         const qint64 msSichern = t.elapsed();
-        if (!e.Fehler.isEmpty()) {
-            aus() << e.Fehler << u'\n';
-            return 1;
-        }
-        const qint64 zipGroesse = QFileInfo(e.ZipDatei).size();
+        const qint64 zipGroesse = QFileInfo(zipDatei).size();
+        if (argc > 2)
+            QFile::copy(zipDatei, QDir(QString::fromLocal8Bit(argv[2])).filePath(QFileInfo(zipDatei).fileName()));
 
+        spitzeZuruecksetzen();
+        const qint64 spitzeVorher = spitzeKiB();
         t.restart();
-        const QString meldung = sicherung.SicherungEinlesen(e.ZipDatei);
+        const QString meldung = sicherung.SicherungEinlesen(zipDatei);
         const qint64 msEinlesen = t.elapsed();
+        const qint64 spitzeEinlesen = spitzeKiB();
         if (!meldung.isEmpty()) {
             aus() << meldung << u'\n';
             return 1;
@@ -131,12 +155,8 @@ int main(int argc, char **argv)
         // Zum Vergleich: dieselben CSV-Dateien mit dem Programm zip packen.
         const QString csv = tmp.filePath(QStringLiteral("csv"));
         t.restart();
-        const QString f = TDMSicherung(dm).BetriebSichern(BetNr, WJ, csv, false);
+        TDMSicherung(dm).BetriebSichern(BetNr, WJ, csv, false);
         const qint64 msCsv = t.elapsed();
-        if (!f.isEmpty()) {
-            aus() << f << u'\n';
-            return 1;
-        }
         qint64 csvGroesse = 0;
         for (const QFileInfo &i : QDir(csv).entryInfoList(QDir::Files))
             csvGroesse += i.size();
@@ -156,12 +176,16 @@ int main(int argc, char **argv)
                      .arg(msSichern).arg(rate(zeilen, msSichern)).arg(zipGroesse / 1024).arg(csvGroesse / 1024);
         aus() << QStringLiteral("Zurücksichern (prüfen, löschen, einfügen): %1 ms, %2 Zeilen/s\n")
                      .arg(msEinlesen).arg(rate(zeilen, msEinlesen));
+        aus() << QStringLiteral("Speicherspitze beim Zurücksichern:   %1 KiB (vorher %2 KiB)\n").arg(spitzeEinlesen).arg(spitzeVorher);
         aus() << QStringLiteral("Nur CSV-Dateien schreiben:            %1 ms, %2 Zeilen/s\n").arg(msCsv).arg(rate(zeilen, msCsv));
         if (msZip >= 0)
             aus() << QStringLiteral("zip -q -r auf denselben CSV-Dateien:  %1 ms, ZIP %2 KiB\n").arg(msZip).arg(zipProgGroesse / 1024);
         else
             aus() << QStringLiteral("Das Programm zip ist nicht installiert.\n");
     } catch (const TDatenbankFehler &e) {
+        aus() << e.Meldung() << u'\n';
+        return 1;
+    } catch (const TFormatFehler &e) {
         aus() << e.Meldung() << u'\n';
         return 1;
     }

@@ -1,9 +1,11 @@
 #include "backup/dmsicherung.h"
 
 #include "backup/sicherungscsv.h"
+#include "backup/sicherungscsvleser.h"
 #include "backup/sicherungstexte.h"
 #include "config/pfade.h"
 #include "core/felddef.h"
+#include "core/formatfehler.h"
 #include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "storage/datenbankfehler.h"
@@ -106,16 +108,6 @@ QVariant nullWert(TSpaltenArt art)
     return QVariant(QMetaType::fromType<QString>());
 }
 
-// Eine geprüfte Tabellendatei, bereit zum Einfügen.
-struct GepruefteTabelle
-{
-    const TTabelle *Tabelle = nullptr;
-    QString DateiName;
-    QStringList Spalten;
-    std::vector<QVariantList> Zeilen;
-    std::vector<int> ZeilenNr; // Zeile der Datei je Datenzeile (für Meldungen beim Einfügen)
-};
-
 // Ein Düngejahr beginnt mit einem gültigen Datum jjjjmmtt.
 bool gueltigesDuengejahr(qint64 wjVon)
 {
@@ -129,11 +121,6 @@ const QStringList &weitereSchluessel()
     return s;
 }
 
-QString ort(const QString &datei, int zeile)
-{
-    return datei + QStringLiteral(", Zeile ") + QString::number(zeile) + QStringLiteral(": ");
-}
-
 int spaltenIndex(const QStringList &spalten, const QString &name)
 {
     for (int i = 0; i < spalten.size(); ++i)
@@ -142,118 +129,122 @@ int spaltenIndex(const QStringList &spalten, const QString &name)
     return -1;
 }
 
-// Liest und prüft eine Tabellendatei: Spalten der Tabelle, jede Zeile mit der Betriebsnummer der Sicherung
-// und bei einem Betriebsjahr mit dessen WJVON, jeder Wert nach der Art seiner Spalte.
-bool tabellePruefen(const QSqlDatabase &db, const TTabelle &t, const QString &dateiName, const QByteArray &inhalt,
-                    qint64 betNr, bool jahrPruefen, int wjVon, GepruefteTabelle &ziel, QString &grund)
+// Liest eine Tabellendatei einer Sicherung Zeile für Zeile und prüft dabei alles: die Spalten der Tabelle,
+// die Schlüsselspalten, jede Zeile mit der Betriebsnummer der Sicherung und einem gültigen Düngejahr (bei
+// einem Betriebsjahr dessen WJVON), jeden Wert nach der Art und Länge seiner Spalte. Dieselbe Prüfung läuft
+// vor dem Schreiben und beim Schreiben; im Speicher steht immer nur eine Zeile. Wirft TFormatFehler.
+class TabellenLeser
 {
-    ziel.Tabelle = &t;
-    ziel.DateiName = dateiName;
-    TCsvTabelle csv;
-    if (!TSicherungsCsv::Lies(inhalt, dateiName, csv, grund))
-        return false;
-    // Die Kopfzeile wird immer geprüft, auch ohne Datenzeilen: eine Zeile Unsinn ist keine leere Tabelle.
-    if (csv.Spalten.isEmpty()) {
-        grund = dateiName + QStringLiteral(": Die Kopfzeile fehlt.");
-        return false;
-    }
-
-    const std::vector<Spalte> spalten = tabellenSpalten(db, t.TbName);
-    if (spalten.empty() && csv.Zeilen.empty())
-        return true; // eine Tabelle, die es hier (noch) nicht gibt, ohne Daten
-    if (spalten.empty()) {
-        grund = dateiName + QStringLiteral(": Die Tabelle %1 gibt es in der Datenbank nicht.").arg(t.TbName);
-        return false;
-    }
-    std::vector<Spalte> csvSpalten;
-    for (const QString &name : csv.Spalten) {
-        const Spalte *s = nullptr;
-        for (const Spalte &k : spalten)
-            if (k.Name.compare(name, Qt::CaseInsensitive) == 0)
-                s = &k;
-        if (!s) {
-            grund = dateiName + QStringLiteral(": Die Spalte \"%1\" gibt es in der Tabelle %2 nicht.").arg(name, t.TbName);
-            return false;
+public:
+    TabellenLeser(const QSqlDatabase &db, const TTabelle &t, const QString &dateiName, TByteQuelle quelle, qint64 betNr,
+                  bool jahrPruefen, int wjVon)
+        : m_datei(dateiName)
+        , m_csv(std::move(quelle), dateiName)
+        , m_betNr(betNr)
+        , m_betNrText(TTabellenZugriff::BetNrText(betNr))
+        , m_jahrPruefen(jahrPruefen)
+        , m_wjVon(wjVon)
+    {
+        // Die Kopfzeile wird immer geprüft, auch ohne Datenzeilen: eine Zeile Unsinn ist keine leere Tabelle.
+        if (m_csv.Spalten().isEmpty())
+            throw TFormatFehler(dateiName, 0, QStringLiteral("Die Kopfzeile fehlt."));
+        const std::vector<Spalte> spalten = tabellenSpalten(db, t.TbName);
+        if (spalten.empty()) {
+            TCsvZeile z;
+            if (m_csv.Naechste(z))
+                throw TFormatFehler(dateiName, 0, QStringLiteral("Die Tabelle %1 gibt es in der Datenbank nicht.").arg(t.TbName));
+            m_leer = true; // eine Tabelle, die es hier (noch) nicht gibt, ohne Daten
+            return;
         }
-        csvSpalten.push_back(*s);
-        ziel.Spalten.append(s->Name);
-    }
-    const int iBetNr = spaltenIndex(ziel.Spalten, betNrSpalte());
-    if (iBetNr < 0) {
-        grund = dateiName + QStringLiteral(": Die Spalte BETRIEBSNUMMER fehlt.");
-        return false;
-    }
-    const bool hatJahr = !t.NurGesamtsicherung;
-    const int iWjVon = hatJahr ? spaltenIndex(ziel.Spalten, wjVonSpalte()) : -1;
-    if (hatJahr && iWjVon < 0) {
-        grund = dateiName + QStringLiteral(": Die Spalte WJVON fehlt.");
-        return false;
-    }
-    for (const QString &schluessel : weitereSchluessel()) {
-        const bool inTabelle = std::any_of(spalten.begin(), spalten.end(), [&](const Spalte &k) { return k.Name == schluessel; });
-        if (inTabelle && spaltenIndex(ziel.Spalten, schluessel) < 0) {
-            grund = dateiName + QStringLiteral(": Die Schlüsselspalte %1 fehlt.").arg(schluessel);
-            return false;
+        for (const QString &name : m_csv.Spalten()) {
+            const Spalte *s = nullptr;
+            for (const Spalte &k : spalten)
+                if (k.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    s = &k;
+            if (!s)
+                throw TFormatFehler(dateiName, 0,
+                                    QStringLiteral("Die Spalte \"%1\" gibt es in der Tabelle %2 nicht.").arg(name, t.TbName));
+            m_spalten.push_back(*s);
+            m_namen.append(s->Name);
+        }
+        m_iBetNr = spaltenIndex(m_namen, betNrSpalte());
+        if (m_iBetNr < 0)
+            throw TFormatFehler(dateiName, 0, QStringLiteral("Die Spalte BETRIEBSNUMMER fehlt."));
+        m_hatJahr = !t.NurGesamtsicherung;
+        m_iWjVon = m_hatJahr ? spaltenIndex(m_namen, wjVonSpalte()) : -1;
+        if (m_hatJahr && m_iWjVon < 0)
+            throw TFormatFehler(dateiName, 0, QStringLiteral("Die Spalte WJVON fehlt."));
+        for (const QString &schluessel : weitereSchluessel()) {
+            const bool inTabelle = std::any_of(spalten.begin(), spalten.end(), [&](const Spalte &k) { return k.Name == schluessel; });
+            if (inTabelle && spaltenIndex(m_namen, schluessel) < 0)
+                throw TFormatFehler(dateiName, 0, QStringLiteral("Die Schlüsselspalte %1 fehlt.").arg(schluessel));
         }
     }
 
-    const QString betNrText = TTabellenZugriff::BetNrText(betNr);
-    ziel.Zeilen.reserve(csv.Zeilen.size());
-    ziel.ZeilenNr.reserve(csv.Zeilen.size());
-    for (TCsvZeile &gelesen : csv.Zeilen) {
-        // Zeile für Zeile umwandeln und die gelesene gleich freigeben: im Speicher steht jede Zeile nur einmal.
-        const TCsvZeile z = std::move(gelesen);
-        QVariantList werte;
-        werte.reserve(qsizetype(z.Felder.size()));
-        for (size_t i = 0; i < z.Felder.size(); ++i) {
-            QVariant w;
-            QString f;
-            if (!TDMSicherung::FDBMRueckSichernWriteValue(z.Felder[i], csvSpalten[i].Art, w, f)) {
-                grund = ort(dateiName, z.ZeilenNr) + QStringLiteral("Spalte %1: ").arg(csvSpalten[i].Name) + f;
-                return false;
+    // Die Spalten der Datei mit den Namen der Datenbank (nie aus der Datei übernommen).
+    const QStringList &Spalten() const { return m_namen; }
+    const QString &DateiName() const { return m_datei; }
+    // Die nächste Zeile, geprüft und in die Werte zum Binden umgewandelt; false am Dateiende.
+    bool Naechste(QVariantList &werte, int &zeilenNr)
+    {
+        if (m_leer || !m_csv.Naechste(m_zeile))
+            return false;
+        zeilenNr = m_zeile.ZeilenNr;
+        const std::vector<TCsvFeld> &felder = m_zeile.Felder;
+        werte.clear();
+        werte.reserve(qsizetype(felder.size()));
+        for (size_t i = 0; i < felder.size(); ++i) {
+            const Spalte &s = m_spalten[i];
+            try {
+                werte.append(TDMSicherung::FDBMRueckSichernWriteValue(felder[i], s.Art));
+            } catch (const TFormatFehler &e) {
+                throw TFormatFehler(m_datei, zeilenNr, QStringLiteral("Spalte %1: ").arg(s.Name) + e.Text());
             }
-            if (csvSpalten[i].Art == TSpaltenArt::Text && csvSpalten[i].Laenge > 0 && !w.isNull()
-                && w.toString().size() > csvSpalten[i].Laenge) {
-                grund = ort(dateiName, z.ZeilenNr) +
-                        QStringLiteral("Spalte %1: Der Text ist länger als die %2 Zeichen, die die Spalte fasst.")
-                            .arg(csvSpalten[i].Name)
-                            .arg(csvSpalten[i].Laenge);
-                return false;
-            }
-            werte.append(std::move(w));
+            if (s.Art == TSpaltenArt::Text && s.Laenge > 0 && !felder[i].IstNull() && felder[i].Text.size() > s.Laenge)
+                throw TFormatFehler(m_datei, zeilenNr,
+                                    QStringLiteral("Spalte %1: Der Text ist länger als die %2 Zeichen, die die Spalte fasst.")
+                                        .arg(s.Name)
+                                        .arg(s.Laenge));
         }
+        const QString &betNrFeld = felder[size_t(m_iBetNr)].Text;
         qint64 zeilenBetNr = 0;
-        if (!TSicherungsCsv::LiesGanz(z.Felder[size_t(iBetNr)].Text.trimmed(), zeilenBetNr) || zeilenBetNr != betNr) {
-            grund = ort(dateiName, z.ZeilenNr) +
-                    QStringLiteral("Die Betriebsnummer \"%1\" gehört nicht zum gesicherten Betrieb %2.")
-                        .arg(z.Felder[size_t(iBetNr)].Text, betNrText);
-            return false;
-        }
+        if (!TSicherungsCsv::LiesGanz(betNrFeld.trimmed(), zeilenBetNr) || zeilenBetNr != m_betNr)
+            throw TFormatFehler(m_datei, zeilenNr,
+                                QStringLiteral("Die Betriebsnummer \"%1\" gehört nicht zum gesicherten Betrieb %2.")
+                                    .arg(betNrFeld, m_betNrText));
         // Betriebsnummern stehen einheitlich als Dezimaltext ohne führende Nullen in der Datenbank.
-        werte[iBetNr] = betNrText;
-        if (hatJahr) {
-            const QVariant &jahr = werte.at(iWjVon);
-            if (jahr.isNull()) {
-                grund = ort(dateiName, z.ZeilenNr) + QStringLiteral("Das Düngejahr (WJVON) fehlt.");
-                return false;
-            }
-            if (!gueltigesDuengejahr(jahr.toLongLong())) {
-                grund = ort(dateiName, z.ZeilenNr) +
-                        QStringLiteral("Das Düngejahr %1 ist kein gültiges Datum (JJJJMMTT).").arg(jahr.toLongLong());
-                return false;
-            }
-            if (jahrPruefen && jahr.toLongLong() != wjVon) {
-                grund = ort(dateiName, z.ZeilenNr) +
-                        QStringLiteral("Das Düngejahr %1 gehört nicht zum gesicherten Düngejahr %2.")
-                            .arg(jahr.toLongLong()).arg(wjVon);
-                return false;
-            }
+        werte[m_iBetNr] = m_betNrText;
+        if (m_hatJahr) {
+            const QVariant &jahr = werte.at(m_iWjVon);
+            if (jahr.isNull())
+                throw TFormatFehler(m_datei, zeilenNr, QStringLiteral("Das Düngejahr (WJVON) fehlt."));
+            if (!gueltigesDuengejahr(jahr.toLongLong()))
+                throw TFormatFehler(m_datei, zeilenNr,
+                                    QStringLiteral("Das Düngejahr %1 ist kein gültiges Datum (JJJJMMTT).").arg(jahr.toLongLong()));
+            if (m_jahrPruefen && jahr.toLongLong() != m_wjVon)
+                throw TFormatFehler(m_datei, zeilenNr,
+                                    QStringLiteral("Das Düngejahr %1 gehört nicht zum gesicherten Düngejahr %2.")
+                                        .arg(jahr.toLongLong())
+                                        .arg(m_wjVon));
         }
-        ziel.Zeilen.push_back(std::move(werte));
-        ziel.ZeilenNr.push_back(z.ZeilenNr);
+        return true;
     }
-    return true;
-}
+
+private:
+    QString m_datei;
+    TSicherungsCsvLeser m_csv;
+    qint64 m_betNr = 0;
+    QString m_betNrText;
+    bool m_jahrPruefen = false;
+    int m_wjVon = 0;
+    bool m_leer = false;
+    std::vector<Spalte> m_spalten;
+    QStringList m_namen;
+    int m_iBetNr = -1;
+    int m_iWjVon = -1;
+    bool m_hatJahr = false;
+    TCsvZeile m_zeile;
+};
 
 void loeschen(TDM &dm, const TTabelle &t, qint64 betNr, bool gesamt, int wjVon)
 {
@@ -266,28 +257,30 @@ void loeschen(TDM &dm, const TTabelle &t, qint64 betNr, bool gesamt, int wjVon)
                       {TTabellenZugriff::BetNrText(betNr), wjVon}, was);
 }
 
-void einfuegen(TDM &dm, const GepruefteTabelle &g)
+// Fügt die Zeilen der Datei ein, eine nach der anderen, wie der Leser sie liefert.
+void einfuegen(TDM &dm, const TTabelle &t, TabellenLeser &leser)
 {
-    if (g.Zeilen.empty())
+    QVariantList zeile;
+    int zeilenNr = 0;
+    if (!leser.Naechste(zeile, zeilenNr))
         return;
-    const QString was = QStringLiteral("Die Zeilen der Tabelle %1 konnten nicht eingefügt werden").arg(g.Tabelle->TbName);
+    const QString was = QStringLiteral("Die Zeilen der Tabelle %1 konnten nicht eingefügt werden").arg(t.TbName);
     QStringList platzhalter;
-    for (qsizetype i = 0; i < g.Spalten.size(); ++i)
+    for (qsizetype i = 0; i < leser.Spalten().size(); ++i)
         platzhalter.append(QStringLiteral("?"));
     // Tabellen- und Spaltennamen stammen aus Katalog und Datenbank, nie aus der Datei.
-    const QString sql = QStringLiteral("insert into ") + g.Tabelle->TbName + QStringLiteral(" (") +
-                        g.Spalten.join(u',') + QStringLiteral(") values (") + platzhalter.join(u',') + u')';
+    const QString sql = QStringLiteral("insert into ") + t.TbName + QStringLiteral(" (") + leser.Spalten().join(u',') +
+                        QStringLiteral(") values (") + platzhalter.join(u',') + u')';
     QSqlQuery q(dm.Verbindung());
     if (!q.prepare(sql))
         throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
-    for (size_t k = 0; k < g.Zeilen.size(); ++k) {
-        const QVariantList &zeile = g.Zeilen[k];
+    do {
         for (qsizetype i = 0; i < zeile.size(); ++i)
             q.bindValue(int(i), zeile.at(i));
         if (!q.exec())
-            TFirebird::SchreibfehlerWerfen(was + QStringLiteral(" (%1, Zeile %2)").arg(g.DateiName).arg(g.ZeilenNr[k]),
+            TFirebird::SchreibfehlerWerfen(was + QStringLiteral(" (%1, Zeile %2)").arg(leser.DateiName()).arg(zeilenNr),
                                            q.lastError().text());
-    }
+    } while (leser.Naechste(zeile, zeilenNr));
 }
 
 } // namespace
@@ -315,10 +308,9 @@ const TTabelle *TDMSicherung::TabelleZuDatei(const QString &dateiName)
     return nullptr;
 }
 
-bool TDMSicherung::TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung, TSicherungsDateien &dateien,
-                                   QString &fehler) const
+TSicherungsDateien TDMSicherung::TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung) const
 {
-    dateien.clear();
+    TSicherungsDateien dateien;
     for (const TTabelle &t : Tabellenkatalog()) {
         if (!GehoertZurSicherung(t, gesamtSicherung))
             continue;
@@ -332,18 +324,19 @@ bool TDMSicherung::TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung
             QSqlQuery q = m_dm.Ausfuehren(sql, parameter, t.TbName);
             dateien.push_back({DateiName(t), TSicherungsCsv::Schreibe(q)});
         } catch (const TDatenbankFehler &e) {
-            fehler = Sicherungstexte::FehlerBeimSichern() + DateiName(t) + QStringLiteral(" (") + e.Meldung() + u')';
-            return false;
+            throw TDatenbankFehler(Sicherungstexte::FehlerBeimSichern() + DateiName(t) + QStringLiteral(" (") + e.Meldung() + u')');
         }
     }
-    return true;
+    return dateien;
 }
 
-QString TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const
+void TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const
 {
     const QString ordner = verzeichnis.isEmpty()
                                ? TVelmoraPfade::GetBackupDir() + Zahltext::format(u"%.12d", betNr) + u'/'
                                : TSystempfade::MitSchraegstrich(verzeichnis);
+    // Erst lesen: scheitert das, bleibt eine frühere Sicherung im Ordner, wie sie war.
+    const TSicherungsDateien dateien = TabellenSichern(betNr, wjVon, gesamtSicherung);
     QDir dir(ordner);
     if (!dir.exists())
         QDir().mkpath(ordner);
@@ -351,158 +344,130 @@ QString TDMSicherung::BetriebSichern(qint64 betNr, int wjVon, const QString &ver
         for (const TTabelle &t : Tabellenkatalog())
             QFile::remove(dir.filePath(DateiName(t)));
     if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(ordner));
-
-    TSicherungsDateien dateien;
-    QString fehler;
-    const bool ok = TabellenSichern(betNr, wjVon, gesamtSicherung, dateien, fehler);
-    // Was bis zum ersten Fehler gelesen wurde, wird geschrieben.
+        throw TFormatFehler(QString(), 0, Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(ordner)));
     for (const TSicherungsDatei &d : dateien) {
         QSaveFile f(ordner + d.Name);
         if (!f.open(QIODevice::WriteOnly) || f.write(d.Inhalt) != d.Inhalt.size() || !f.commit())
-            return Sicherungstexte::FehlerBeimSichern() + QDir::toNativeSeparators(ordner + d.Name);
+            throw TFormatFehler(QString(), 0, Sicherungstexte::FehlerBeimSichern() + QDir::toNativeSeparators(ordner + d.Name));
     }
-    return ok ? QString() : fehler;
 }
 
-bool TDMSicherung::FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art, QVariant &wert, QString &fehler)
+QVariant TDMSicherung::FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art)
 {
-    if (feld.IstNull()) {
-        wert = nullWert(art);
-        return true;
-    }
+    const auto falsch = [](const QString &grund) { return TFormatFehler(QString(), 0, grund); };
+    if (feld.IstNull())
+        return nullWert(art);
     switch (art) {
     case TSpaltenArt::Text: {
         const QString zeichen = TSicherungsCsv::UnzulaessigesSteuerzeichen(feld.Text);
-        if (!zeichen.isEmpty()) {
-            fehler = QStringLiteral("Der Text enthält das unzulässige Steuerzeichen %1.").arg(zeichen);
-            return false;
-        }
-        wert = feld.Text;
-        return true;
+        if (!zeichen.isEmpty())
+            throw falsch(QStringLiteral("Der Text enthält das unzulässige Steuerzeichen %1.").arg(zeichen));
+        return feld.Text;
     }
     case TSpaltenArt::Ganz:
     case TSpaltenArt::Ganz64: {
         qint64 v = 0;
-        if (!TSicherungsCsv::LiesGanz(feld.Text, v)) {
-            fehler = QStringLiteral("\"%1\" ist keine ganze Zahl.").arg(feld.Text);
-            return false;
-        }
-        if (art == TSpaltenArt::Ganz) {
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                fehler = QStringLiteral("%1 ist zu groß für die Spalte.").arg(feld.Text);
-                return false;
-            }
-            wert = int(v);
-        } else {
-            wert = qlonglong(v);
-        }
-        return true;
+        if (!TSicherungsCsv::LiesGanz(feld.Text, v))
+            throw falsch(QStringLiteral("\"%1\" ist keine ganze Zahl.").arg(feld.Text));
+        if (art == TSpaltenArt::Ganz64)
+            return qlonglong(v);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            throw falsch(QStringLiteral("%1 ist zu groß für die Spalte.").arg(feld.Text));
+        return int(v);
     }
     case TSpaltenArt::Gleit: {
         double d = 0;
-        if (!TSicherungsCsv::LiesGleit(feld.Text, d)) {
-            fehler = QStringLiteral("\"%1\" ist keine Zahl.").arg(feld.Text);
-            return false;
-        }
-        wert = d;
-        return true;
+        if (!TSicherungsCsv::LiesGleit(feld.Text, d))
+            throw falsch(QStringLiteral("\"%1\" ist keine Zahl.").arg(feld.Text));
+        return d;
     }
     }
-    return false;
+    throw falsch(QStringLiteral("Unbekannte Spaltenart."));
 }
 
-qint64 TDMSicherung::Ruecksichern(const TSicherungsDateien &dateien, bool gesamtSicherung, QString &grund)
+TDMSicherung::TGepruefteSicherung TDMSicherung::Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung) const
 {
-    grund.clear();
-    std::map<const TTabelle *, const QByteArray *> inhalte;
-    for (const TSicherungsDatei &d : dateien) {
-        const TTabelle *t = TabelleZuDatei(d.Name);
+    TGepruefteSicherung r;
+    for (const QString &name : quelle.Namen()) {
+        const TTabelle *t = TabelleZuDatei(name);
         if (!t)
             continue;
-        if (!inhalte.emplace(t, &d.Inhalt).second) {
-            grund = QStringLiteral("Die Datei %1 steht mehrfach in der Sicherung.").arg(d.Name);
-            return 0;
-        }
+        if (!r.Dateien.emplace(t, name).second)
+            throw TFormatFehler(QString(), 0, QStringLiteral("Die Datei %1 steht mehrfach in der Sicherung.").arg(name));
     }
 
     // Betrieb und Düngejahr stehen in der ersten Datenzeile von BETRIEBE.csv.
     const TTabelle &betriebe = Tabellenkatalog().front();
     const QString betriebeDatei = DateiName(betriebe);
-    const auto itBetriebe = inhalte.find(&betriebe);
-    if (itBetriebe == inhalte.end()) {
-        grund = QStringLiteral("Die Datei %1 fehlt.").arg(betriebeDatei);
-        return 0;
-    }
-    TCsvTabelle kopf;
-    if (!TSicherungsCsv::Lies(*itBetriebe->second, betriebeDatei, kopf, grund))
-        return 0;
-    const int iBetNr = spaltenIndex(kopf.Spalten, betNrSpalte());
-    const int iWjVon = spaltenIndex(kopf.Spalten, wjVonSpalte());
-    if (kopf.Zeilen.empty() || iBetNr < 0) {
-        grund = QStringLiteral("%1 enthält keinen Betrieb.").arg(betriebeDatei);
-        return 0;
-    }
-    const TCsvZeile &erste = kopf.Zeilen.front();
-    qint64 betNr = 0;
-    if (!TSicherungsCsv::LiesGanz(erste.Felder[size_t(iBetNr)].Text.trimmed(), betNr) || betNr <= 0) {
-        grund = ort(betriebeDatei, erste.ZeilenNr) +
-                QStringLiteral("\"%1\" ist keine gültige Betriebsnummer.").arg(erste.Felder[size_t(iBetNr)].Text);
-        return 0;
-    }
-    qint64 wjVon = 0;
-    if (iWjVon < 0 || !TSicherungsCsv::LiesGanz(erste.Felder[size_t(iWjVon)].Text.trimmed(), wjVon) ||
-        !gueltigesDuengejahr(wjVon)) {
-        grund = ort(betriebeDatei, erste.ZeilenNr) + QStringLiteral("Das Düngejahr (WJVON) fehlt oder ist kein gültiges Datum (JJJJMMTT).");
-        return 0;
+    if (!r.Dateien.count(&betriebe))
+        throw TFormatFehler(QString(), 0, QStringLiteral("Die Datei %1 fehlt.").arg(betriebeDatei));
+    {
+        TSicherungsCsvLeser kopf(quelle.Oeffnen(betriebeDatei), betriebeDatei);
+        const int iBetNr = spaltenIndex(kopf.Spalten(), betNrSpalte());
+        const int iWjVon = spaltenIndex(kopf.Spalten(), wjVonSpalte());
+        TCsvZeile erste;
+        if (iBetNr < 0 || !kopf.Naechste(erste))
+            throw TFormatFehler(QString(), 0, QStringLiteral("%1 enthält keinen Betrieb.").arg(betriebeDatei));
+        const QString &betNrText = erste.Felder[size_t(iBetNr)].Text;
+        if (!TSicherungsCsv::LiesGanz(betNrText.trimmed(), r.BetNr) || r.BetNr <= 0)
+            throw TFormatFehler(betriebeDatei, erste.ZeilenNr, QStringLiteral("\"%1\" ist keine gültige Betriebsnummer.").arg(betNrText));
+        qint64 wjVon = 0;
+        if (iWjVon < 0 || !TSicherungsCsv::LiesGanz(erste.Felder[size_t(iWjVon)].Text.trimmed(), wjVon) ||
+            !gueltigesDuengejahr(wjVon))
+            throw TFormatFehler(betriebeDatei, erste.ZeilenNr,
+                                QStringLiteral("Das Düngejahr (WJVON) fehlt oder ist kein gültiges Datum (JJJJMMTT)."));
+        r.WJVon = int(wjVon);
     }
 
-    // Erst alles lesen und prüfen ...
+    // Jede Datei ganz lesen und prüfen; behalten wird keine Zeile.
     const QSqlDatabase db = m_dm.Verbindung();
-    std::vector<GepruefteTabelle> geprueft;
     for (const TTabelle &t : Tabellenkatalog()) {
         if (!GehoertZurSicherung(t, gesamtSicherung))
             continue;
-        GepruefteTabelle g;
-        g.Tabelle = &t;
-        const auto it = inhalte.find(&t);
-        if (it != inhalte.end() &&
-            !tabellePruefen(db, t, DateiName(t), *it->second, betNr, !gesamtSicherung, int(wjVon), g, grund))
-            return 0;
-        geprueft.push_back(std::move(g));
-    }
-
-    // ... dann in einer Transaktion die alten Zeilen löschen und die neuen einfügen.
-    const QStringList vorhanden = TFirebird::Benutzertabellen(db);
-    TTransaktion transaktion(db);
-    for (const GepruefteTabelle &g : geprueft) {
-        if (g.Zeilen.empty() && !vorhanden.contains(g.Tabelle->TbName, Qt::CaseInsensitive))
+        const auto it = r.Dateien.find(&t);
+        if (it == r.Dateien.end())
             continue;
-        loeschen(m_dm, *g.Tabelle, betNr, gesamtSicherung, int(wjVon));
-        einfuegen(m_dm, g);
+        TabellenLeser leser(db, t, it->second, quelle.Oeffnen(it->second), r.BetNr, !gesamtSicherung, r.WJVon);
+        QVariantList zeile;
+        int zeilenNr = 0;
+        while (leser.Naechste(zeile, zeilenNr)) {
+        }
     }
-    transaktion.Commit();
-    return betNr;
+    return r;
 }
 
-qint64 TDMSicherung::Ruecksichern(const QString &verzeichnis, bool gesamtSicherung, QString &grund)
+qint64 TDMSicherung::Ruecksichern(TSicherungsQuelle &quelle, bool gesamtSicherung)
 {
-    const QDir dir(verzeichnis);
-    TSicherungsDateien dateien;
+    // Erst alles lesen und prüfen ...
+    const TGepruefteSicherung g = Pruefen(quelle, gesamtSicherung);
+
+    // ... dann in einer Transaktion die alten Zeilen löschen und die neuen einfügen, Datei für Datei noch
+    // einmal gelesen und dabei gleich geprüft (ändert sich eine Datei dazwischen, wird alles zurückgenommen).
+    const QSqlDatabase db = m_dm.Verbindung();
+    const QStringList vorhanden = TFirebird::Benutzertabellen(db);
+    TTransaktion transaktion(db);
     for (const TTabelle &t : Tabellenkatalog()) {
-        const QFileInfo info(dir.filePath(DateiName(t)));
-        if (!info.isFile())
+        if (!GehoertZurSicherung(t, gesamtSicherung) || !vorhanden.contains(t.TbName, Qt::CaseInsensitive))
             continue;
-        if (info.size() > MaxDateiGroesse) {
-            grund = QStringLiteral("Die Datei %1 ist zu groß.").arg(DateiName(t));
-            return 0;
-        }
-        QFile f(info.filePath());
-        if (!f.open(QIODevice::ReadOnly)) {
-            grund = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(DateiName(t));
-            return 0;
-        }
-        dateien.push_back({DateiName(t), f.read(MaxDateiGroesse + 1)});
+        loeschen(m_dm, t, g.BetNr, gesamtSicherung, g.WJVon);
+        const auto it = g.Dateien.find(&t);
+        if (it == g.Dateien.end())
+            continue;
+        TabellenLeser leser(db, t, it->second, quelle.Oeffnen(it->second), g.BetNr, !gesamtSicherung, g.WJVon);
+        einfuegen(m_dm, t, leser);
     }
-    return Ruecksichern(dateien, gesamtSicherung, grund);
+    transaktion.Commit();
+    return g.BetNr;
+}
+
+qint64 TDMSicherung::Ruecksichern(const TSicherungsDateien &dateien, bool gesamtSicherung)
+{
+    TSpeicherQuelle quelle(dateien);
+    return Ruecksichern(quelle, gesamtSicherung);
+}
+
+qint64 TDMSicherung::Ruecksichern(const QString &verzeichnis, bool gesamtSicherung)
+{
+    TOrdnerQuelle quelle(verzeichnis);
+    return Ruecksichern(quelle, gesamtSicherung);
 }

@@ -1,22 +1,17 @@
 #pragma once
 
+#include "backup/sicherungsquelle.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <vector>
 
 class TDM;
 struct TCsvFeld;
 struct TTabelle;
-
-// Eine Tabellendatei einer Sicherung: Name ("FRUCHTFOLGE.csv") und Inhalt.
-struct TSicherungsDatei
-{
-    QString Name;
-    QByteArray Inhalt;
-};
-using TSicherungsDateien = std::vector<TSicherungsDatei>;
 
 // Wie der Wert einer Spalte aus dem Text einer Sicherung gebunden wird.
 enum class TSpaltenArt { Text, Ganz, Ganz64, Gleit };
@@ -24,7 +19,8 @@ enum class TSpaltenArt { Text, Ganz, Ganz64, Gleit };
 // Die Sicherungsoperationen des Datenmoduls: die Tabellen eines Betriebs (alle Jahre mit Notizen) oder
 // eines Betriebsjahrs als CSV-Dateien schreiben und sie aus einer Sicherung geprüft zurückschreiben.
 // Zurückgeschrieben wird erst, wenn jede Datei gelesen und geprüft ist, und dann in einer Transaktion:
-// eine fehlerhafte Sicherung ändert nichts.
+// eine fehlerhafte Sicherung ändert nichts. Geprüft und geschrieben wird Zeile für Zeile; der Speicher
+// wächst nicht mit der Größe der Sicherung.
 class TDMSicherung
 {
 public:
@@ -38,32 +34,45 @@ public:
     static const TTabelle *TabelleZuDatei(const QString &dateiName);
 
     // Die CSV-Inhalte aller Katalogtabellen des Betriebs (gesamtSicherung) oder Betriebsjahrs in
-    // Katalogreihenfolge. false mit "Fehler beim Sichern: <Datei>" beim ersten Fehler.
-    bool TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung, TSicherungsDateien &dateien,
-                         QString &fehler) const;
+    // Katalogreihenfolge. Wirft TDatenbankFehler mit "Fehler beim Sichern: <Datei> (<Grund>)".
+    TSicherungsDateien TabellenSichern(qint64 betNr, int wjVon, bool gesamtSicherung) const;
 
     // Schreibt die CSV-Dateien in verzeichnis (leer: Sicherungsordner + zwölfstellige Betriebsnummer).
-    // Liefert die Fehlermeldung, leer bei Erfolg. Der Ordner muss leer sein; Tabellendateien einer
-    // früheren Sicherung darin werden ersetzt, fremde Dateien nie gelöscht.
-    QString BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const;
+    // Der Ordner muss leer sein; Tabellendateien einer früheren Sicherung darin werden ersetzt, fremde
+    // Dateien nie gelöscht. Wirft TDatenbankFehler (wie TabellenSichern; der Ordner bleibt dann, wie er war)
+    // und TFormatFehler, wenn der Ordner nicht leer ist oder eine Datei nicht geschrieben werden kann.
+    void BetriebSichern(qint64 betNr, int wjVon, const QString &verzeichnis, bool gesamtSicherung) const;
 
-    // Ersetzt die Zeilen des Betriebs (gesamtSicherung) oder des Betriebsjahrs durch die der Sicherung.
-    // Liefert die Betriebsnummer, 0 wenn die Sicherung unbrauchbar ist (grund sagt warum; dann ist
-    // nichts geändert). Datenbankfehler beim Schreiben werfen TDatenbankFehler, nach Rücknahme aller
-    // Änderungen. Gelesen werden nur Einträge, die genau "<Katalogtabelle>.csv" heißen.
-    qint64 Ruecksichern(const TSicherungsDateien &dateien, bool gesamtSicherung, QString &grund);
+    // Betrieb und Düngejahr einer geprüften Sicherung und welche Datei welche Tabelle trägt.
+    struct TGepruefteSicherung
+    {
+        qint64 BetNr = 0;
+        int WJVon = 0;
+        std::map<const TTabelle *, QString> Dateien;
+    };
+    // Liest und prüft jede Tabellendatei der Sicherung Zeile für Zeile, ohne etwas zu schreiben und ohne
+    // Zeilen zu behalten. Wirft TFormatFehler mit Datei, Zeile und Grund, wenn die Sicherung unbrauchbar ist.
+    // Gelesen werden nur Einträge, die genau "<Katalogtabelle>.csv" heißen.
+    TGepruefteSicherung Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung) const;
+
+    // Ersetzt die Zeilen des Betriebs (gesamtSicherung) oder des Betriebsjahrs durch die der Sicherung und
+    // liefert die Betriebsnummer. Erst wird alles geprüft (Pruefen; wirft TFormatFehler, nichts ist
+    // geändert), dann in einer Transaktion geschrieben; Datenbankfehler werfen TDatenbankFehler, nach
+    // Rücknahme aller Änderungen.
+    qint64 Ruecksichern(TSicherungsQuelle &quelle, bool gesamtSicherung);
+    qint64 Ruecksichern(const TSicherungsDateien &dateien, bool gesamtSicherung);
     // Wie oben mit den Tabellendateien eines Ordners.
-    qint64 Ruecksichern(const QString &verzeichnis, bool gesamtSicherung, QString &grund);
+    qint64 Ruecksichern(const QString &verzeichnis, bool gesamtSicherung);
 
     // Der zu bindende Wert eines CSV-Felds für eine Spalte dieser Art: NULL für ein leeres Feld ohne
-    // Anführungszeichen, Texte unverändert (auch "0049..."), Zahlen streng geprüft.
-    // false mit Grund, wenn der Text nicht zur Spalte passt.
-    static bool FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art, QVariant &wert, QString &fehler);
+    // Anführungszeichen, Texte unverändert (auch "0049..."), Zahlen streng geprüft. Wirft TFormatFehler
+    // (ohne Datei und Zeile) mit dem Grund, wenn der Text nicht zur Spalte passt.
+    static QVariant FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpaltenArt art);
 
-    // Größte Tabellendatei, die gelesen wird: ein Vielfaches der größten Tabelle eines wirklichen
-    // Betriebs, und klein genug, dass Prüfen und Umwandeln im Speicher Platz finden.
+    // Größte Tabellendatei, die gelesen wird: ein Vielfaches der größten Tabelle eines wirklichen Betriebs.
     static constexpr qint64 MaxDateiGroesse = qint64(64) * 1024 * 1024;
-
+    // Größte Sicherung, die gelesen wird (alle Tabellendateien zusammen).
+    static constexpr qint64 MaxSicherungsGroesse = qint64(256) * 1024 * 1024;
 
 private:
     TDM &m_dm;

@@ -1,5 +1,7 @@
 #include "backup/sicherungscsv.h"
 
+#include "backup/sicherungscsvleser.h"
+#include "core/formatfehler.h"
 #include "storage/datenbankfehler.h"
 
 #include <QLocale>
@@ -8,7 +10,10 @@
 #include <QSqlRecord>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -59,9 +64,37 @@ QString ort(const QString &datei, int zeile)
     return datei + QStringLiteral(", Zeile ") + QString::number(zeile) + QStringLiteral(": ");
 }
 
-int zeilenumbrueche(QStringView text)
+// Eine Zahl aus Ziffern mit höchstens einem Minus vorn (mit gleit auch Dezimalpunkt, ein einzelnes
+// Dezimalkomma und Exponent), ganz gelesen; sonst nichts, und die Prüfung von Qt entscheidet.
+template <typename T>
+std::optional<T> schlichteZahl(const QString &text, bool gleit)
 {
-    return int(text.count(u'\n'));
+    char puffer[40];
+    const qsizetype n = text.size();
+    if (n == 0 || n > qsizetype(sizeof puffer))
+        return std::nullopt;
+    bool punkt = false;
+    int kommas = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool ziffer = c >= u'0' && c <= u'9';
+        const bool erlaubt = ziffer || (c == u'-' && i == 0) ||
+                             (gleit && (c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'-' || c == u'+'));
+        if (!erlaubt)
+            return std::nullopt;
+        punkt = punkt || c == u'.';
+        kommas += c == u',';
+        puffer[i] = char(c);
+    }
+    if (kommas > 1 || (kommas == 1 && punkt))
+        return std::nullopt;
+    if (kommas == 1)
+        std::replace(puffer, puffer + n, ',', '.');
+    T wert{};
+    const auto [ende, fehler] = std::from_chars(puffer, puffer + n, wert);
+    if (fehler != std::errc() || ende != puffer + n)
+        return std::nullopt;
+    return wert;
 }
 
 } // namespace
@@ -73,6 +106,14 @@ QString TSicherungsCsv::GleitText(double wert)
 
 bool TSicherungsCsv::LiesGleit(const QString &text, double &wert)
 {
+    // Der häufige Fall, eine schlichte Dezimalzahl, ohne den Umweg über QString::toDouble.
+    const std::optional<double> schnell = schlichteZahl<double>(text, true);
+    if (schnell) {
+        if (!std::isfinite(*schnell))
+            return false;
+        wert = *schnell;
+        return true;
+    }
     QString t = text;
     if (!t.contains(u'.') && t.count(u',') == 1)
         t.replace(u',', u'.');
@@ -87,6 +128,10 @@ bool TSicherungsCsv::LiesGleit(const QString &text, double &wert)
 
 bool TSicherungsCsv::LiesGanz(const QString &text, qint64 &wert)
 {
+    if (const std::optional<qint64> schnell = schlichteZahl<qint64>(text, false)) {
+        wert = *schnell;
+        return true;
+    }
     bool ok = false;
     const qint64 v = text.toLongLong(&ok, 10);
     if (!ok)
@@ -97,9 +142,12 @@ bool TSicherungsCsv::LiesGanz(const QString &text, qint64 &wert)
 
 QString TSicherungsCsv::UnzulaessigesSteuerzeichen(const QString &text)
 {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
-            return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    // Steuerzeichen (Unicode-Kategorie Cc) sind genau U+0000 bis U+001F und U+007F bis U+009F.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F))
+            return QStringLiteral("U+") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+    }
     return QString();
 }
 
@@ -145,100 +193,30 @@ QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)
     return r;
 }
 
-bool TSicherungsCsv::Lies(const QByteArray &daten, const QString &dateiname, TCsvTabelle &tabelle, QString &fehler)
+TCsvTabelle TSicherungsCsv::Lies(const QByteArray &daten, const QString &dateiname)
 {
-    tabelle = TCsvTabelle();
-    QStringDecoder dekoder(QStringDecoder::Utf8);
-    QString s = dekoder(daten);
-    if (dekoder.hasError()) {
-        fehler = dateiname + QStringLiteral(": Die Datei ist kein gültiger UTF-8-Text.");
-        return false;
-    }
-    if (s.startsWith(QChar(0xFEFF)))
-        s.remove(0, 1);
+    qsizetype pos = 0;
+    TSicherungsCsvLeser leser(
+        [&](char *puffer, qint64 groesse) {
+            const qsizetype n = qMin(qsizetype(groesse), daten.size() - pos);
+            std::copy_n(daten.constData() + pos, n, puffer);
+            pos += n;
+            return qint64(n);
+        },
+        dateiname);
+    TCsvTabelle tabelle;
+    tabelle.Spalten = leser.Spalten();
+    TCsvZeile zeile;
+    while (leser.Naechste(zeile))
+        tabelle.Zeilen.push_back(zeile);
+    return tabelle;
+}
 
-    const qsizetype n = s.size();
-    const QStringView sv(s);
-    qsizetype i = 0;
-    int zeile = 1;
-    bool kopf = true;
-    while (i < n) {
-        const int beginn = zeile;
-        std::vector<TCsvFeld> felder;
-        if (!kopf)
-            felder.reserve(size_t(tabelle.Spalten.size()));
-        for (;;) {
-            TCsvFeld f;
-            if (i < n && sv[i] == u'"') {
-                f.Zitiert = true;
-                ++i;
-                for (;;) {
-                    const qsizetype q = s.indexOf(u'"', i);
-                    if (q < 0) {
-                        fehler = ort(dateiname, beginn) + QStringLiteral("Ein Text in Anführungszeichen ist nicht abgeschlossen.");
-                        return false;
-                    }
-                    f.Text += sv.mid(i, q - i);
-                    zeile += zeilenumbrueche(sv.mid(i, q - i));
-                    if (q + 1 < n && sv[q + 1] == u'"') {
-                        f.Text += u'"';
-                        i = q + 2;
-                        continue;
-                    }
-                    i = q + 1;
-                    break;
-                }
-                if (i < n && sv[i] != u';' && sv[i] != u'\r' && sv[i] != u'\n') {
-                    fehler = ort(dateiname, zeile) + QStringLiteral("Nach einem Text in Anführungszeichen fehlt das Trennzeichen \";\".");
-                    return false;
-                }
-            } else {
-                const qsizetype a = i;
-                while (i < n && sv[i] != u';' && sv[i] != u'\r' && sv[i] != u'\n') {
-                    if (sv[i] == u'"') {
-                        fehler = ort(dateiname, zeile) + QStringLiteral("Anführungszeichen mitten in einem Feld.");
-                        return false;
-                    }
-                    ++i;
-                }
-                f.Text = sv.mid(a, i - a).toString();
-            }
-            felder.push_back(std::move(f));
-            if (i < n && sv[i] == u';') {
-                ++i;
-                continue;
-            }
-            if (i < n && sv[i] == u'\r')
-                ++i;
-            if (i < n && sv[i] == u'\n')
-                ++i;
-            ++zeile;
-            break;
-        }
-        // Leerzeilen (etwa am Dateiende) tragen nichts.
-        if (felder.size() == 1 && felder.front().IstNull())
-            continue;
-        if (kopf) {
-            for (const TCsvFeld &f : felder) {
-                const QString name = f.Text.trimmed();
-                if (name.isEmpty()) {
-                    fehler = ort(dateiname, beginn) + QStringLiteral("Die Kopfzeile enthält einen leeren Spaltennamen.");
-                    return false;
-                }
-                if (tabelle.Spalten.contains(name, Qt::CaseInsensitive)) {
-                    fehler = ort(dateiname, beginn) + QStringLiteral("Die Spalte \"%1\" steht doppelt in der Kopfzeile.").arg(name);
-                    return false;
-                }
-                tabelle.Spalten.append(name);
-            }
-            kopf = false;
-            continue;
-        }
-        if (qsizetype(felder.size()) != tabelle.Spalten.size()) {
-            fehler = ort(dateiname, beginn) + QStringLiteral("%1 Felder statt %2.").arg(felder.size()).arg(tabelle.Spalten.size());
-            return false;
-        }
-        tabelle.Zeilen.push_back({beginn, std::move(felder)});
-    }
-    return true;
+QString TSicherungsCsv::Meldung(const TFormatFehler &fehler)
+{
+    if (fehler.Datei().isEmpty())
+        return fehler.Text();
+    if (fehler.Zeile() > 0)
+        return ort(fehler.Datei(), fehler.Zeile()) + fehler.Text();
+    return fehler.Datei() + QStringLiteral(": ") + fehler.Text();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QSqlQuery;
+class TFormatFehler;
 
 // Ein Feld einer CSV-Zeile. Ein leeres Feld ohne Anführungszeichen ist NULL, "" ein leerer Text.
 struct TCsvFeld
@@ -40,9 +41,12 @@ public:
     // Lesen der Zeilen scheitert.
     static QByteArray Schreibe(QSqlQuery &abfrage);
 
-    // Liest eine Datei; false mit deutscher Meldung (Datei, Zeile, Grund) bei ungültigem Inhalt.
-    // Eine leere Datei ergibt eine Tabelle ohne Spalten und Zeilen.
-    static bool Lies(const QByteArray &daten, const QString &dateiname, TCsvTabelle &tabelle, QString &fehler);
+    // Liest eine ganze Datei (Zeile für Zeile liest TSicherungsCsvLeser); wirft TFormatFehler (Datei, Zeile,
+    // Grund) bei ungültigem Inhalt. Eine leere Datei ergibt eine Tabelle ohne Spalten und Zeilen.
+    static TCsvTabelle Lies(const QByteArray &daten, const QString &dateiname);
+    // Die Meldung zu einem Fehler einer Sicherungsdatei: "<Datei>, Zeile <n>: <Grund>", ohne Zeile
+    // "<Datei>: <Grund>", ohne Datei nur der Grund.
+    static QString Meldung(const TFormatFehler &fehler);
 
     // Zahlentexte einer Sicherung (Dezimalpunkt; ein einzelnes Dezimalkomma wird auch angenommen).
     static QString GleitText(double wert);

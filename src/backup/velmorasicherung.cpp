@@ -1,9 +1,12 @@
 #include "backup/velmorasicherung.h"
 
 #include "backup/dmsicherung.h"
+#include "backup/sicherungscsv.h"
+#include "backup/sicherungsquelle.h"
 #include "backup/sicherungstexte.h"
 #include "backup/zipdatei.h"
 #include "config/pfade.h"
+#include "core/formatfehler.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "storage/datenbankfehler.h"
@@ -78,11 +81,14 @@ QString TVelmoraSicherung::FreierZipPfad(const QString &verzeichnis, const QStri
     }
 }
 
-QString TVelmoraSicherung::Meldung(const TErgebnis &ergebnis)
+QString TVelmoraSicherung::Meldung(const QString &zipDatei)
 {
-    if (!ergebnis.Fehler.isEmpty())
-        return Sicherungstexte::FehlerBeimSpeichern() + ergebnis.Fehler;
-    return Sicherungstexte::GespeichertUnter() + QDir::toNativeSeparators(ergebnis.ZipDatei);
+    return Sicherungstexte::GespeichertUnter() + QDir::toNativeSeparators(zipDatei);
+}
+
+QString TVelmoraSicherung::FehlerMeldung(const QString &grund)
+{
+    return Sicherungstexte::FehlerBeimSpeichern() + grund;
 }
 
 TSicherungsHeader TVelmoraSicherung::PrepareSicherung(const QString &zipDatei, bool gesamtSicherung) const
@@ -97,26 +103,19 @@ TSicherungsHeader TVelmoraSicherung::PrepareSicherung(const QString &zipDatei, b
     return h;
 }
 
-TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis,
-                                                                   bool gesamtSicherung)
+QString TVelmoraSicherung::SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung)
 {
     Clear();
     m_betNr = betNr;
     m_wjVon = wjVon;
     m_zielVerzeichnis = TSystempfade::MitSchraegstrich(zielVerzeichnis);
 
-    TErgebnis ergebnis;
-    if (!QDir().mkpath(m_zielVerzeichnis) || !QFileInfo(m_zielVerzeichnis).isDir()) {
-        ergebnis.Fehler = Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(m_zielVerzeichnis));
-        return ergebnis;
-    }
+    if (!QDir().mkpath(m_zielVerzeichnis) || !QFileInfo(m_zielVerzeichnis).isDir())
+        throw TFormatFehler(QString(), 0, Sicherungstexte::VerzeichnisNichtErstellt(QDir::toNativeSeparators(m_zielVerzeichnis)));
+    // Teildateien eines abgebrochenen früheren Laufs in diesem Ordner.
+    TZipSchreiber::VerwaisteTeileEntfernen(m_zielVerzeichnis);
 
-    TSicherungsDateien dateien;
-    QString fehler;
-    if (!TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung, dateien, fehler)) {
-        ergebnis.Fehler = fehler;
-        return ergebnis;
-    }
+    const TSicherungsDateien dateien = TDMSicherung(m_dm).TabellenSichern(betNr, wjVon, gesamtSicherung);
 
     m_zipDatei = FreierZipPfad(m_zielVerzeichnis, ZipDateiname(betNr, wjVon, gesamtSicherung, m_version.Text()));
     TSicherungsHeader h = PrepareSicherung(m_zipDatei, gesamtSicherung);
@@ -132,63 +131,72 @@ TVelmoraSicherung::TErgebnis TVelmoraSicherung::SicherungErstellen(qint64 betNr,
     ok = ok && zip.SetzeKommentar(h.ZipKommentar()) && zip.Schliessen();
     if (!ok) {
         zip.Verwerfen();
-        ergebnis.Fehler = Sicherungstexte::FehlerBeimErstellen() + QDir::toNativeSeparators(m_zipDatei);
-        return ergebnis;
+        throw TFormatFehler(QString(), 0, Sicherungstexte::FehlerBeimErstellen() + QDir::toNativeSeparators(m_zipDatei));
     }
-    ergebnis.ZipDatei = m_zipDatei;
-    return ergebnis;
+    return m_zipDatei;
+}
+
+TSicherungsHeader TVelmoraSicherung::kopfLesen(TZipLeser &zip, const QString &zipDatei)
+{
+    const QString kommentar = zip.Oeffnen(zipDatei) ? zip.Kommentar() : QString();
+    const TSicherungsHeader h =
+        TSicherungsHeader::AusZipKommentar(kommentar, Sicherungstexte::Kennung(), Sicherungstexte::ProgrammName());
+    m_letzterHeader = h;
+    if (!h.IstSicherungAusDiesemProgramm())
+        throw TFormatFehler(QString(), 0, Sicherungstexte::KeineGueltigeSicherung());
+    if (!TProgrammVersion::SicherungLesbar(h.ProgrammVersion(), m_version.Text()))
+        throw TFormatFehler(QString(), 0, Sicherungstexte::ZuNeueVersion(h.ProgrammVersion(), m_version.Text()));
+    return h;
+}
+
+void TVelmoraSicherung::eintraegePruefen(const TZipLeser &zip)
+{
+    // Die Einträge werden nur in den Speicher gelesen, nie ausgepackt.
+    for (int i = 0; i < zip.Anzahl(); ++i) {
+        const QString name = zip.Name(i);
+        if (istPfadName(name))
+            throw TFormatFehler(QString(), 0, QStringLiteral("Die Sicherung enthält den unzulässigen Eintrag \"%1\".").arg(name));
+    }
+}
+
+TSicherungsHeader TVelmoraSicherung::SicherungPruefen(const QString &zipDatei)
+{
+    TZipLeser zip;
+    const TSicherungsHeader h = kopfLesen(zip, zipDatei);
+    try {
+        eintraegePruefen(zip);
+        TZipQuelle quelle(zip);
+        TDMSicherung(m_dm).Pruefen(quelle, h.IstGesamtSicherung());
+    } catch (const TFormatFehler &e) {
+        throw TFormatFehler(e.Datei(), e.Zeile(), Sicherungstexte::UngueltigeSicherungsdatei() + u' ' + TSicherungsCsv::Meldung(e));
+    }
+    return h;
 }
 
 QString TVelmoraSicherung::SicherungEinlesen(const QString &zipDatei, const TBestaetigung &bestaetigung)
 {
     m_eingeleseneBetNr = 0;
     TZipLeser zip;
-    const QString kommentar = zip.Oeffnen(zipDatei) ? zip.Kommentar() : QString();
-    const TSicherungsHeader h =
-        TSicherungsHeader::AusZipKommentar(kommentar, Sicherungstexte::Kennung(), Sicherungstexte::ProgrammName());
-    m_letzterHeader = h;
-    if (!h.IstSicherungAusDiesemProgramm())
-        return Sicherungstexte::KeineGueltigeSicherung();
-    if (!TProgrammVersion::SicherungLesbar(h.ProgrammVersion(), m_version.Text()))
-        return Sicherungstexte::ZuNeueVersion(h.ProgrammVersion(), m_version.Text());
+    TSicherungsHeader h = m_letzterHeader;
+    try {
+        h = kopfLesen(zip, zipDatei);
+    } catch (const TFormatFehler &e) {
+        return e.Text();
+    }
     if (bestaetigung && !bestaetigung(h))
         return Sicherungstexte::Abgebrochen();
 
-    const bool gesamt = h.IstGesamtSicherung();
-    const QString ungueltig = Sicherungstexte::UngueltigeSicherungsdatei() + u' ';
-    // Die Einträge werden nur in den Speicher gelesen, nie ausgepackt.
-    TSicherungsDateien dateien;
-    qint64 summe = 0;
-    for (int i = 0; i < zip.Anzahl(); ++i) {
-        const QString name = zip.Name(i);
-        if (istPfadName(name))
-            return ungueltig + QStringLiteral("Die Sicherung enthält den unzulässigen Eintrag \"%1\".").arg(name);
-        const TTabelle *t = TDMSicherung::TabelleZuDatei(name);
-        if (!t || !TDMSicherung::GehoertZurSicherung(*t, gesamt))
-            continue;
-        QByteArray inhalt;
-        if (!zip.Lies(i, TDMSicherung::MaxDateiGroesse, inhalt))
-            return ungueltig + QStringLiteral("Der Eintrag \"%1\" kann nicht gelesen werden (%2; je Tabelle höchstens %3 MiB).")
-                                   .arg(name, zip.Fehler())
-                                   .arg(TDMSicherung::MaxDateiGroesse / (1024 * 1024));
-        summe += inhalt.size();
-        if (summe > MaxSicherungsGroesse)
-            return ungueltig + QStringLiteral("Die Sicherung ist zu groß.");
-        dateien.push_back({name, std::move(inhalt)});
-    }
-
-    QString grund;
-    qint64 betNr = 0;
     try {
-        betNr = TDMSicherung(m_dm).Ruecksichern(dateien, gesamt, grund);
+        eintraegePruefen(zip);
+        TZipQuelle quelle(zip);
+        m_eingeleseneBetNr = TDMSicherung(m_dm).Ruecksichern(quelle, h.IstGesamtSicherung());
+    } catch (const TFormatFehler &e) {
+        return Sicherungstexte::UngueltigeSicherungsdatei() + u' ' + TSicherungsCsv::Meldung(e);
     } catch (const TDatenbankFehler &e) {
         return QStringLiteral("Die Sicherung konnte nicht eingelesen werden, die Datenbank ist unverändert: ") + e.Meldung();
     } catch (const std::bad_alloc &) {
         return QStringLiteral("Für diese Sicherung reicht der Arbeitsspeicher nicht; die Datenbank ist unverändert.");
     }
-    if (betNr == 0)
-        return ungueltig + grund;
-    m_eingeleseneBetNr = betNr;
     return {};
 }
 
@@ -220,13 +228,16 @@ TVelmoraSicherung::TProtokoll TVelmoraSicherung::AlleBetriebeSichern(const QStri
         ++nummer;
         if (fortschritt)
             fortschritt(Sicherungstexte::Sichere() + zwoelfstellig(b->BetNR), nummer, int(betriebe.size()));
-        const TErgebnis e = SicherungErstellen(b->BetNR, b->WJVon, zielVerzeichnis, true);
         zeilen += zwoelfstellig(b->BetNR) + u'(' + b->BetName + u')';
-        if (!e.Fehler.isEmpty()) {
-            zeilen += Sicherungstexte::ProtokollFehler() + e.Fehler;
-        } else {
-            zeilen += Sicherungstexte::ProtokollGespeichert() + QDir::toNativeSeparators(e.ZipDatei);
+        // Ein Betrieb, der sich nicht sichern lässt, steht mit dem Grund im Protokoll; die übrigen folgen.
+        try {
+            const QString zip = SicherungErstellen(b->BetNR, b->WJVon, zielVerzeichnis, true);
+            zeilen += Sicherungstexte::ProtokollGespeichert() + QDir::toNativeSeparators(zip);
             ++p.Anzahl;
+        } catch (const TDatenbankFehler &e) {
+            zeilen += Sicherungstexte::ProtokollFehler() + e.Meldung();
+        } catch (const TFormatFehler &e) {
+            zeilen += Sicherungstexte::ProtokollFehler() + e.Meldung();
         }
         zeilen += u'\n';
     }

@@ -11,19 +11,13 @@
 
 class TBetrieb;
 class TDM;
+class TZipLeser;
 
 // Der Sicherungstreiber: sichert einen Betrieb oder ein Betriebsjahr als ZIP-Datei mit einer
 // CSV-Datei je Tabelle und dem Sicherungskopf im ZIP-Kommentar, und liest solche Dateien zurück.
 class TVelmoraSicherung
 {
 public:
-    // Ergebnis einer Sicherung: vollständiger Pfad der ZIP-Datei und Fehlermeldung (leer bei Erfolg).
-    struct TErgebnis
-    {
-        QString ZipDatei;
-        QString Fehler;
-    };
-
     // Protokoll der Sicherung aller Betriebe.
     struct TProtokoll
     {
@@ -39,9 +33,11 @@ public:
 
     explicit TVelmoraSicherung(TDM &dm, const TProgrammVersion &version = TProgrammVersion::Aktuell());
 
-    // Sichert den Betrieb (gesamtSicherung, mit Notizen) oder das Betriebsjahr in zielVerzeichnis.
-    TErgebnis SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung);
-    TErgebnis SicherungErstellen(const TBetriebsStammdaten &betrieb, const QString &zielVerzeichnis, bool gesamtSicherung)
+    // Sichert den Betrieb (gesamtSicherung, mit Notizen) oder das Betriebsjahr in zielVerzeichnis und liefert
+    // den vollständigen Pfad der ZIP-Datei. Wirft TDatenbankFehler, wenn das Lesen scheitert, und
+    // TFormatFehler, wenn Ordner oder ZIP-Datei nicht angelegt werden können; dann gibt es keine neue Datei.
+    QString SicherungErstellen(qint64 betNr, int wjVon, const QString &zielVerzeichnis, bool gesamtSicherung);
+    QString SicherungErstellen(const TBetriebsStammdaten &betrieb, const QString &zielVerzeichnis, bool gesamtSicherung)
     {
         return SicherungErstellen(betrieb.BetNR, betrieb.WJVon, zielVerzeichnis, gesamtSicherung);
     }
@@ -54,6 +50,10 @@ public:
     // (dasselbe Düngejahr; nullptr, wenn es dieses Jahr nach dem Einlesen nicht mehr gibt).
     QString SicherungEinlesen(std::unique_ptr<TBetrieb> &aktBetrieb, const QString &zipDatei,
                               const TBestaetigung &bestaetigung = {});
+    // Prüft eine Sicherung so, wie das Einlesen sie vor dem ersten Schreiben prüft (Kopf, Version,
+    // Eintragsnamen, jede Tabellendatei Zeile für Zeile), und schreibt nichts. Liefert den Kopf; wirft
+    // TFormatFehler, dessen Text die Meldung des Einlesens ist.
+    TSicherungsHeader SicherungPruefen(const QString &zipDatei);
     qint64 EingeleseneBetriebsnummer() const { return m_eingeleseneBetNr; }
     // Der Kopf der zuletzt geöffneten Sicherung.
     const TSicherungsHeader &LetzterHeader() const { return m_letzterHeader; }
@@ -71,13 +71,16 @@ public:
     static QString ZipDateiname(qint64 betNr, int wjVon, bool gesamtSicherung, const QString &programmVersion);
     // Pfad in verzeichnis; ist der Name vergeben, mit "-0", "-1", ... vor ".zip".
     static QString FreierZipPfad(const QString &verzeichnis, const QString &dateiname);
-    // Die Meldung nach dem Sichern über das Menü.
-    static QString Meldung(const TErgebnis &ergebnis);
-
-    // Größe, bis zu der eine Sicherung eingelesen wird (alle Einträge zusammen).
-    static constexpr qint64 MaxSicherungsGroesse = qint64(256) * 1024 * 1024;
+    // Die Meldungen nach dem Sichern über das Menü: gespeichert unter zipDatei, oder der Grund des Scheiterns.
+    static QString Meldung(const QString &zipDatei);
+    static QString FehlerMeldung(const QString &grund);
 
 private:
+    // Öffnet die ZIP-Datei und prüft Kopf und Version; wirft TFormatFehler mit der Meldung.
+    TSicherungsHeader kopfLesen(TZipLeser &zip, const QString &zipDatei);
+    // Kein Eintrag nennt einen Ordner oder Pfad; wirft TFormatFehler.
+    static void eintraegePruefen(const TZipLeser &zip);
+
     TDM &m_dm;
     TProgrammVersion m_version;
     // Vom Anlegen der CSV-Inhalte bis zum Packen gemerkt

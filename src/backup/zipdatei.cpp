@@ -1,8 +1,19 @@
 #include "backup/zipdatei.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <zip.h>
+
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,6 +33,38 @@ QString oeffnenFehler(int code)
 
 } // namespace
 
+namespace {
+
+const QString &teilKennung()
+{
+    static const QString s = QStringLiteral(".kamvero-teil-");
+    return s;
+}
+
+bool prozessLaeuft(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && pid != QCoreApplication::applicationPid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+#else
+    Q_UNUSED(pid)
+    return false;
+#endif
+}
+
+// Bringt den Inhalt einer geschriebenen Datei auf die Platte.
+bool aufPlatte(QFile &f)
+{
+    if (!f.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 TZipSchreiber::~TZipSchreiber()
 {
     Verwerfen();
@@ -33,15 +76,50 @@ bool TZipSchreiber::fehler(const QString &was)
     return false;
 }
 
+QString TZipSchreiber::TeilName(const QString &datei)
+{
+    return datei + teilKennung() + QString::number(QCoreApplication::applicationPid());
+}
+
+int TZipSchreiber::VerwaisteTeileEntfernen(const QString &verzeichnis)
+{
+    const QDir dir(verzeichnis);
+    int anzahl = 0;
+    for (const QString &name : dir.entryList({u'*' + teilKennung() + u'*'}, QDir::Files | QDir::Hidden)) {
+        const qsizetype p = name.lastIndexOf(teilKennung());
+        bool ok = false;
+        const qint64 pid = name.mid(p + teilKennung().size()).toLongLong(&ok);
+        // Nur genau das eigene Muster: "<Name>.zip.kamvero-teil-<Zahl>".
+        if (!ok || !name.left(p).endsWith(QStringLiteral(".zip")) || prozessLaeuft(pid))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            ++anzahl;
+    }
+    return anzahl;
+}
+
 bool TZipSchreiber::Oeffnen(const QString &datei)
 {
     Verwerfen();
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(datei).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!m_zip) {
-        m_fehler = QStringLiteral("ZIP-Datei kann nicht angelegt werden (") + oeffnenFehler(code) + u')';
+    if (QFileInfo::exists(datei)) {
+        m_fehler = QStringLiteral("ZIP-Datei kann nicht angelegt werden (die Datei gibt es schon)");
         return false;
     }
+    zip_error_t e;
+    zip_error_init(&e);
+    m_puffer = zip_source_buffer_create(nullptr, 0, 0, &e);
+    if (m_puffer) {
+        zip_source_keep(m_puffer); // bleibt nach zip_close lesbar
+        m_zip = zip_open_from_source(m_puffer, ZIP_TRUNCATE, &e);
+    }
+    if (!m_zip) {
+        m_fehler = QStringLiteral("ZIP-Datei kann nicht angelegt werden (") + QString::fromLocal8Bit(zip_error_strerror(&e)) + u')';
+        zip_error_fini(&e);
+        Verwerfen();
+        return false;
+    }
+    zip_error_fini(&e);
+    m_datei = datei;
     return true;
 }
 
@@ -82,13 +160,47 @@ bool TZipSchreiber::Schliessen()
         return false;
     if (zip_close(m_zip) != 0) {
         fehler(QStringLiteral("ZIP-Datei kann nicht geschrieben werden"));
-        zip_discard(m_zip);
-        m_zip = nullptr;
-        m_inhalte.clear();
+        Verwerfen();
         return false;
     }
     m_zip = nullptr;
     m_inhalte.clear();
+
+    // Das fertige Archiv aus dem Puffer lesen.
+    QByteArray archiv;
+    bool ok = zip_source_open(m_puffer) == 0;
+    if (ok) {
+        ok = zip_source_seek(m_puffer, 0, SEEK_END) == 0;
+        const zip_int64_t groesse = ok ? zip_source_tell(m_puffer) : -1;
+        ok = ok && groesse >= 0 && zip_source_seek(m_puffer, 0, SEEK_SET) == 0;
+        if (ok) {
+            archiv.resize(qsizetype(groesse));
+            ok = zip_source_read(m_puffer, archiv.data(), zip_uint64_t(groesse)) == groesse;
+        }
+        zip_source_close(m_puffer);
+    }
+    zip_source_free(m_puffer);
+    m_puffer = nullptr;
+    if (!ok) {
+        m_fehler = QStringLiteral("ZIP-Datei kann nicht geschrieben werden (Puffer)");
+        return false;
+    }
+
+    // Teildatei schreiben, auf die Platte bringen, dann unter dem endgültigen Namen ablegen.
+    const QString teil = TeilName(m_datei);
+    QFile f(teil);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        m_fehler = QStringLiteral("ZIP-Datei kann nicht geschrieben werden (") + f.errorString() + u')';
+        return false;
+    }
+    ok = f.write(archiv) == archiv.size() && aufPlatte(f);
+    const QString grund = f.errorString();
+    f.close();
+    if (!ok || !QFile::rename(teil, m_datei)) {
+        m_fehler = QStringLiteral("ZIP-Datei kann nicht geschrieben werden (") + (ok ? QStringLiteral("Umbenennen") : grund) + u')';
+        QFile::remove(teil);
+        return false;
+    }
     return true;
 }
 
@@ -97,6 +209,9 @@ void TZipSchreiber::Verwerfen()
     if (m_zip)
         zip_discard(m_zip);
     m_zip = nullptr;
+    if (m_puffer)
+        zip_source_free(m_puffer);
+    m_puffer = nullptr;
     m_inhalte.clear();
 }
 
@@ -144,12 +259,47 @@ QString TZipLeser::Name(int index) const
     return n ? QString::fromUtf8(n) : QString();
 }
 
+qint64 TZipLeser::Groesse(int index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(st.size);
+}
+
 bool TZipLeser::IstDeflate(int index) const
 {
     zip_stat_t st;
     zip_stat_init(&st);
     return m_zip && zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD) &&
            st.comp_method == ZIP_CM_DEFLATE;
+}
+
+TZipLeser::TStrom::~TStrom()
+{
+    if (m_datei)
+        zip_fclose(m_datei);
+}
+
+qint64 TZipLeser::TStrom::Lies(char *puffer, qint64 groesse)
+{
+    const zip_int64_t n = zip_fread(m_datei, puffer, zip_uint64_t(groesse));
+    if (n < 0)
+        m_fehler = QString::fromLocal8Bit(zip_file_strerror(m_datei));
+    return qint64(n);
+}
+
+std::unique_ptr<TZipLeser::TStrom> TZipLeser::Oeffne(int index)
+{
+    if (!m_zip)
+        return nullptr;
+    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f) {
+        m_fehler = libzipFehler(m_zip);
+        return nullptr;
+    }
+    return std::unique_ptr<TStrom>(new TStrom(f));
 }
 
 bool TZipLeser::Lies(int index, qint64 maxGroesse, QByteArray &inhalt)
@@ -167,32 +317,25 @@ bool TZipLeser::Lies(int index, qint64 maxGroesse, QByteArray &inhalt)
         m_fehler = QStringLiteral("Eintrag zu groß");
         return false;
     }
-    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!f) {
-        m_fehler = libzipFehler(m_zip);
+    const std::unique_ptr<TStrom> strom = Oeffne(index);
+    if (!strom)
         return false;
-    }
     // Die Größe im Verzeichnis kann lügen: höchstens maxGroesse Bytes lesen.
     char puffer[65536];
-    bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(f, puffer, sizeof puffer);
+        const qint64 n = strom->Lies(puffer, sizeof puffer);
         if (n < 0) {
-            m_fehler = QString::fromLocal8Bit(zip_file_strerror(f));
-            ok = false;
-            break;
+            m_fehler = strom->Fehler();
+            inhalt.clear();
+            return false;
         }
         if (n == 0)
-            break;
+            return true;
         if (inhalt.size() + n > maxGroesse) {
             m_fehler = QStringLiteral("Eintrag zu groß");
-            ok = false;
-            break;
+            inhalt.clear();
+            return false;
         }
         inhalt.append(puffer, qsizetype(n));
     }
-    zip_fclose(f);
-    if (!ok)
-        inhalt.clear();
-    return ok;
 }

@@ -104,12 +104,17 @@ int sichern(const QStringList &args, Cli::Ausgabe &aus)
             return 1;
         }
         TVelmoraSicherung sicherung(*dm);
-        const TVelmoraSicherung::TErgebnis e = sicherung.SicherungErstellen(betNr, wjVon, zielOrdner(ziel), gesamt);
-        if (!e.Fehler.isEmpty()) {
-            aus.err << TVelmoraSicherung::Meldung(e) << u'\n';
+        QString zip;
+        try {
+            zip = sicherung.SicherungErstellen(betNr, wjVon, zielOrdner(ziel), gesamt);
+        } catch (const TDatenbankFehler &e) {
+            aus.err << TVelmoraSicherung::FehlerMeldung(e.Meldung()) << u'\n';
+            return 1;
+        } catch (const TFormatFehler &e) {
+            aus.err << TVelmoraSicherung::FehlerMeldung(e.Meldung()) << u'\n';
             return 1;
         }
-        aus.out << QDir::toNativeSeparators(e.ZipDatei) << u'\n';
+        aus.out << QDir::toNativeSeparators(zip) << u'\n';
         return 0;
     });
 }

@@ -602,10 +602,7 @@ void TFmMain::MiImportSchlaegeClick()
             return QStringLiteral("Kein Ordner für die Sicherung gewählt.");
         try {
             TVelmoraSicherung sicherung(*DM());
-            const TVelmoraSicherung::TErgebnis e = sicherung.SicherungErstellen(*b, ziel, false);
-            if (!e.Fehler.isEmpty())
-                return e.Fehler;
-            Meldung::Info(TVelmoraSicherung::Meldung(e));
+            Meldung::Info(TVelmoraSicherung::Meldung(sicherung.SicherungErstellen(*b, ziel, false)));
         } catch (const std::exception &e) {
             return Meldung::Fehlertext(e);
         }
@@ -644,10 +641,15 @@ void TFmMain::MiSichernClick(bool gesamtSicherung)
     if (ziel.isEmpty())
         return;
     TVelmoraPfade::SetLastBackupDir(ziel);
-    Meldung::Versuche([&] {
+    QString zip;
+    try {
         TVelmoraSicherung sicherung(*DM());
-        Meldung::Info(TVelmoraSicherung::Meldung(sicherung.SicherungErstellen(*b, ziel, gesamtSicherung)));
-    });
+        zip = sicherung.SicherungErstellen(*b, ziel, gesamtSicherung);
+    } catch (const std::exception &e) {
+        Meldung::Fehler(TVelmoraSicherung::FehlerMeldung(Meldung::Fehlertext(e)));
+        return;
+    }
+    Meldung::Info(TVelmoraSicherung::Meldung(zip));
 }
 
 void TFmMain::MiAlleSichernClick()

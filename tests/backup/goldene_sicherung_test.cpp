@@ -59,9 +59,8 @@ TEST_F(GoldeneSicherung, FormatBleibtUndLaesstSichZuruecksichern)
     const QString ziel = Pfad(QStringLiteral("ziel"));
     QDir().mkpath(ziel);
     TVelmoraSicherung sicherung(*dm, Version);
-    const auto ergebnis = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
-    ASSERT_TRUE(ergebnis.Fehler.isEmpty()) << ergebnis.Fehler.toStdString();
-    const TZipInhalt neu = ZipLesen(ergebnis.ZipDatei);
+    const QString zipDatei = sicherung.SicherungErstellen(BetNr, WJ, ziel, false);
+    const TZipInhalt neu = ZipLesen(zipDatei);
 
     QStringList namen;
     for (const auto &[name, daten] : neu.Eintraege)
@@ -73,7 +72,7 @@ TEST_F(GoldeneSicherung, FormatBleibtUndLaesstSichZuruecksichern)
         for (const auto &[name, daten] : neu.Eintraege)
             schreibe(ablage(name), daten);
         QFile::remove(ablage(QStringLiteral("sicherung.zip")));
-        ASSERT_TRUE(QFile::copy(ergebnis.ZipDatei, ablage(QStringLiteral("sicherung.zip"))));
+        ASSERT_TRUE(QFile::copy(zipDatei, ablage(QStringLiteral("sicherung.zip"))));
     }
 
     EXPECT_EQ(ohneZeitstempel(neu.Kommentar), QString::fromUtf8(lies(ablage(QStringLiteral("kommentar.txt")))));

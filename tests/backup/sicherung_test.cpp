@@ -4,6 +4,7 @@
 
 #include "backup/sicherungeneinlesen.h"
 #include "backup/sicherungscsv.h"
+#include "core/formatfehler.h"
 #include "farm/betrieb.h"
 #include "backup/sicherungstexte.h"
 #include "storage/datenbankfehler.h"
@@ -48,10 +49,9 @@ protected:
     QString sichern(bool gesamt, const TProgrammVersion &v = Version)
     {
         TVelmoraSicherung s(*dm, v);
-        const auto e = s.SicherungErstellen(BetNr, WJ24, ziel, gesamt);
-        EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
-        EXPECT_TRUE(QFileInfo(e.ZipDatei).isFile());
-        return e.ZipDatei;
+        const QString zip = s.SicherungErstellen(BetNr, WJ24, ziel, gesamt);
+        EXPECT_TRUE(QFileInfo(zip).isFile());
+        return zip;
     }
 
     QString einlesen(const QString &zip, const TProgrammVersion &v = Version)
@@ -363,6 +363,26 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
     EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from PROGINFO")), proginfo);
 }
 
+// Eine Tabellendatei über der Grenze wird mit deutscher Meldung abgelehnt, bevor sie ganz ausgepackt ist;
+// die Datenbank bleibt, wie sie war.
+TEST_F(Sicherung, ZuGrosseTabelleWirdAbgelehnt)
+{
+    befuellen();
+    TZipInhalt z = ZipLesen(sichern(false));
+    abweichen();
+    const TAbbild vorher = Abbild(*dm, BetNr);
+    QByteArray *d = z.Eintrag(QStringLiteral("FRUCHTFOLGE.csv"));
+    ASSERT_NE(d, nullptr);
+    const QByteArray zeile = d->mid(d->indexOf("\r\n") + 2);
+    while (d->size() <= TDMSicherung::MaxDateiGroesse)
+        d->append(zeile);
+    ZipSchreiben(Pfad(QStringLiteral("gross.zip")), z);
+    EXPECT_EQ(einlesen(Pfad(QStringLiteral("gross.zip"))),
+              QStringLiteral("Ungültige Sichrungsdatei! Der Eintrag \"FRUCHTFOLGE.csv\" kann nicht gelesen werden "
+                             "(Eintrag zu groß; je Tabelle höchstens 64 MiB)."));
+    EXPECT_EQ(Abbild(*dm, BetNr), vorher);
+}
+
 TEST_F(Sicherung, FehlerMittenImEinfuegenLaesstDieAltenZeilen)
 {
     befuellen();
@@ -405,10 +425,8 @@ TEST_F(Sicherung, AlleBetriebeMitFortschrittUndProtokoll)
                           QStringLiteral("000000000300(Hof 300) gespeichert unter ") + z + QStringLiteral("000000000300-3_2_1.zip\n"));
     // Die Gesamtsicherung von Betrieb 100 enthält beide Jahre und die Notiz.
     TZipInhalt inhalt = ZipLesen(ziel + QStringLiteral("/000000000100-3_2_1.zip"));
-    TCsvTabelle betriebe, notizen;
-    QString fehler;
-    ASSERT_TRUE(TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("BETRIEBE.csv")), QStringLiteral("BETRIEBE.csv"), betriebe, fehler));
-    ASSERT_TRUE(TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("NOTIZEN.csv")), QStringLiteral("NOTIZEN.csv"), notizen, fehler));
+    const TCsvTabelle betriebe = TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("BETRIEBE.csv")), QStringLiteral("BETRIEBE.csv"));
+    const TCsvTabelle notizen = TSicherungsCsv::Lies(*inhalt.Eintrag(QStringLiteral("NOTIZEN.csv")), QStringLiteral("NOTIZEN.csv"));
     EXPECT_EQ(betriebe.Zeilen.size(), 2u);
     EXPECT_EQ(notizen.Zeilen.size(), 1u);
     EXPECT_TRUE(TVelmoraSicherung::FortschrittZeigen(6));
@@ -424,7 +442,7 @@ TEST_F(Sicherung, MehrereGesamtsicherungenMitRueckfragen)
     TVelmoraSicherung s(*dm, Version);
     QStringList dateien;
     for (qint64 b : {100, 200, 300})
-        dateien.append(s.SicherungErstellen(b, WJ24, ziel, true).ZipDatei);
+        dateien.append(s.SicherungErstellen(b, WJ24, ziel, true));
     const TAbbild stand100 = Abbild(*dm, 100);
 
     // Ja zur ersten Frage, Nein zu "erneut fragen": die weiteren werden ohne Frage gelesen.
@@ -464,24 +482,28 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
     befuellen();
     TDMSicherung dms(*dm);
     const QString ordner = Pfad(QStringLiteral("csv"));
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, false), QString());
+    dms.BetriebSichern(BetNr, WJ24, ordner, false);
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 18);
     // Tabellendateien einer früheren Sicherung werden ersetzt ...
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, true), QString());
+    dms.BetriebSichern(BetNr, WJ24, ordner, true);
     EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
 
     const TAbbild betrieb = Abbild(*dm, BetNr);
     dm->BetriebLoeschen(BetNr);
-    QString grund;
-    EXPECT_EQ(dms.Ruecksichern(ordner, true, grund), BetNr) << grund.toStdString();
+    EXPECT_EQ(dms.Ruecksichern(ordner, true), BetNr);
     EXPECT_EQ(Abbild(*dm, BetNr), betrieb);
 
     // ... fremde Dateien nie gelöscht: der Ordner ist dann nicht leer.
     QFile fremd(ordner + QStringLiteral("/eigene.txt"));
     ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
     fremd.close();
-    EXPECT_EQ(dms.BetriebSichern(BetNr, WJ24, ordner, false),
-              QStringLiteral("Verzeichnis \"") + QDir::toNativeSeparators(ordner + u'/') + QStringLiteral("\" konnte nicht erstellt werden."));
+    try {
+        dms.BetriebSichern(BetNr, WJ24, ordner, false);
+        ADD_FAILURE() << "in einen Ordner mit fremder Datei gesichert";
+    } catch (const TFormatFehler &e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("Verzeichnis \"") + QDir::toNativeSeparators(ordner + u'/') +
+                                QStringLiteral("\" konnte nicht erstellt werden."));
+    }
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/eigene.txt")));
 }
 
@@ -541,8 +563,13 @@ TEST_F(Sicherung, NichtZurueckspielbareWerteWerdenNichtGesichert)
                                 .arg(QString::fromLatin1(f.tabelle), QString::fromLatin1(f.spalte));
         dm->Ausfuehren(sql, {f.wert}, QStringLiteral("Vorbereitung"));
         TVelmoraSicherung s(*dm, Version);
-        const auto e = s.SicherungErstellen(BetNr, WJ24, ziel, false);
-        EXPECT_TRUE(e.Fehler.contains(QString::fromUtf16(f.grund))) << f.was << ": " << e.Fehler.toStdString();
+        QString fehler;
+        try {
+            s.SicherungErstellen(BetNr, WJ24, ziel, false);
+        } catch (const TDatenbankFehler &e) {
+            fehler = e.Meldung();
+        }
+        EXPECT_TRUE(fehler.contains(QString::fromUtf16(f.grund))) << f.was << ": " << fehler.toStdString();
         dm->Ausfuehren(sql, {f.zurueck}, QStringLiteral("Zurücksetzen"));
     }
     // Mit gültigen Werten gelingt die Sicherung wieder und lässt sich einlesen.

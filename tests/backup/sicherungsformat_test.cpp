@@ -4,6 +4,9 @@
 #include "backup/dmsicherung.h"
 #include "backup/programmversion.h"
 #include "backup/sicherungscsv.h"
+#include "backup/sicherungscsvleser.h"
+#include "backup/zipdatei.h"
+#include "core/formatfehler.h"
 #include "backup/sicherungsheader.h"
 #include "backup/sicherungstexte.h"
 #include "backup/velmorasicherung.h"
@@ -101,9 +104,7 @@ TEST(SicherungsCsv, FelderMitSonderzeichen)
                                             "\"x \"\"y\"\";z\r\nw\";;\"\";0421\r\n"
                                             "\" Ä \";1.5;\"\";\r\n"
                                             "\r\n").toUtf8();
-    TCsvTabelle t;
-    QString fehler;
-    ASSERT_TRUE(TSicherungsCsv::Lies(datei, QStringLiteral("T.csv"), t, fehler)) << fehler.toStdString();
+    TCsvTabelle t = TSicherungsCsv::Lies(datei, QStringLiteral("T.csv"));
     EXPECT_EQ(t.Spalten, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
     ASSERT_EQ(t.Zeilen.size(), 2u);
     const auto &z = t.Zeilen[0].Felder;
@@ -116,7 +117,7 @@ TEST(SicherungsCsv, FelderMitSonderzeichen)
     EXPECT_EQ(t.Zeilen[1].Felder[0].Text, QStringLiteral(" Ä "));
     EXPECT_TRUE(t.Zeilen[1].Felder[3].IstNull());
 
-    EXPECT_TRUE(TSicherungsCsv::Lies(QByteArray(), QStringLiteral("leer.csv"), t, fehler));
+    t = TSicherungsCsv::Lies(QByteArray(), QStringLiteral("leer.csv"));
     EXPECT_TRUE(t.Spalten.isEmpty());
 }
 
@@ -134,11 +135,67 @@ TEST(SicherungsCsv, UngueltigeDateien)
         {"A;B\r\n\xff\xfe;1\r\n", u"T.csv: Die Datei ist kein gültiger UTF-8-Text."},
     };
     for (const Fall &f : faelle) {
-        TCsvTabelle t;
         QString fehler;
-        EXPECT_FALSE(TSicherungsCsv::Lies(QByteArray(f.inhalt), QStringLiteral("T.csv"), t, fehler)) << f.inhalt;
+        try {
+            TSicherungsCsv::Lies(QByteArray(f.inhalt), QStringLiteral("T.csv"));
+            ADD_FAILURE() << "angenommen: " << f.inhalt;
+        } catch (const TFormatFehler &e) {
+            fehler = TSicherungsCsv::Meldung(e);
+        }
         EXPECT_TRUE(fehler.startsWith(QString::fromUtf16(f.erwartet))) << fehler.toStdString();
     }
+}
+
+// Wo die Stücke der Datei auch enden (mitten in einer UTF-8-Folge, zwischen \r und \n, zwischen zwei
+// Anführungszeichen eines verdoppelten), Zeile für Zeile gelesen ergibt sich dasselbe wie am Stück;
+// Fehler nennen dieselbe Zeile.
+TEST(SicherungsCsv, StueckweiseWieAmStueck)
+{
+    const QByteArray dateien[] = {
+        QStringLiteral("\xFEFF" "A;B;C\r\n\"x \"\"y\"\";z\r\nw\";;\"\"\r\n\" Ä € \U0001D11E \";1.5;\r\n\r\n4;\"\"\"\";\"\"").toUtf8(),
+        QByteArray("A;B\r\n1;2\r\n3;4"),
+        QByteArray("A;B\r\n1;2\r\n\"offen;1\r\n"),
+        QByteArray("A;B\r\n1;2\r\n3;4;5\r\n"),
+        QByteArray("A;B\r\n1;\"\xC3\xA4\xC3\"\r\n"),
+        QByteArray("A;B\r\n1;\"\xC3"),
+    };
+    const auto lesen = [](const QByteArray &daten, qint64 stueck) {
+        qsizetype pos = 0;
+        QStringList r;
+        try {
+            TSicherungsCsvLeser leser(
+                [&](char *puffer, qint64 groesse) {
+                    const qsizetype n = qMin(qsizetype(qMin(groesse, stueck)), daten.size() - pos);
+                    std::copy_n(daten.constData() + pos, n, puffer);
+                    pos += n;
+                    return qint64(n);
+                },
+                QStringLiteral("T.csv"));
+            r.append(leser.Spalten().join(u'|'));
+            TCsvZeile z;
+            while (leser.Naechste(z)) {
+                QString zeile = QString::number(z.ZeilenNr);
+                for (const TCsvFeld &f : z.Felder)
+                    zeile += u'|' + (f.IstNull() ? QStringLiteral("NULL") : u'<' + f.Text + u'>');
+                r.append(zeile);
+            }
+        } catch (const TFormatFehler &e) {
+            return QStringList{TSicherungsCsv::Meldung(e)};
+        }
+        return r;
+    };
+    for (const QByteArray &d : dateien) {
+        const QStringList amStueck = lesen(d, 1 << 20);
+        for (qint64 stueck : {1, 2, 3, 5, 7})
+            EXPECT_EQ(lesen(d, stueck), amStueck) << d.constData() << " in Stücken zu " << stueck;
+    }
+    EXPECT_EQ(lesen(dateien[0], 1 << 20),
+              (QStringList{QStringLiteral("A|B|C"), QStringLiteral("2|<x \"y\";z\r\nw>|NULL|<>"),
+                           QStringLiteral("4|< Ä € \U0001D11E >|<1.5>|NULL"), QStringLiteral("6|<4>|<\">|<>")}));
+    EXPECT_EQ(lesen(dateien[2], 1 << 20).last(), QStringLiteral("T.csv, Zeile 3: Ein Text in Anführungszeichen ist nicht abgeschlossen."));
+    EXPECT_EQ(lesen(dateien[3], 1 << 20).last(), QStringLiteral("T.csv, Zeile 3: 3 Felder statt 2."));
+    EXPECT_EQ(lesen(dateien[4], 1 << 20).last(), QStringLiteral("T.csv: Die Datei ist kein gültiger UTF-8-Text."));
+    EXPECT_EQ(lesen(dateien[5], 1 << 20).last(), QStringLiteral("T.csv: Die Datei ist kein gültiger UTF-8-Text."));
 }
 
 TEST(SicherungsCsv, WerteNachSpaltenart)
@@ -162,24 +219,18 @@ TEST(SicherungsCsv, WerteNachSpaltenart)
         {u"nan", false, TSpaltenArt::Gleit, false, {}},
     };
     for (const Fall &f : faelle) {
-        QVariant w;
-        QString fehler;
         const QString text = QString::fromUtf16(f.text);
-        EXPECT_EQ(TDMSicherung::FDBMRueckSichernWriteValue({text, f.zitiert}, f.art, w, fehler), f.ok) << text.toStdString();
         if (f.ok) {
+            const QVariant w = TDMSicherung::FDBMRueckSichernWriteValue({text, f.zitiert}, f.art);
             EXPECT_EQ(w, f.wert) << text.toStdString();
             EXPECT_FALSE(w.isNull()) << text.toStdString();
         } else {
-            EXPECT_FALSE(fehler.isEmpty());
+            EXPECT_THROW(TDMSicherung::FDBMRueckSichernWriteValue({text, f.zitiert}, f.art), TFormatFehler) << text.toStdString();
         }
     }
     // Ein leeres Feld ohne Anführungszeichen ist NULL in jeder Spaltenart.
-    for (TSpaltenArt art : {TSpaltenArt::Text, TSpaltenArt::Ganz, TSpaltenArt::Gleit}) {
-        QVariant w = 1;
-        QString fehler;
-        EXPECT_TRUE(TDMSicherung::FDBMRueckSichernWriteValue({}, art, w, fehler));
-        EXPECT_TRUE(w.isNull());
-    }
+    for (TSpaltenArt art : {TSpaltenArt::Text, TSpaltenArt::Ganz, TSpaltenArt::Gleit})
+        EXPECT_TRUE(TDMSicherung::FDBMRueckSichernWriteValue({}, art).isNull());
     // Gleitkommazahlen werden in kürzester genauer Form geschrieben und genau zurückgelesen.
     for (double d : {0.1, -1.0 / 7.0, 1e-12, 123456789.123456789, 5e300}) {
         double zurueck = 0;
@@ -187,6 +238,24 @@ TEST(SicherungsCsv, WerteNachSpaltenart)
         EXPECT_EQ(zurueck, d);
     }
     EXPECT_EQ(TSicherungsCsv::GleitText(0.1), QStringLiteral("0.1"));
+}
+
+// Teildateien eines getöteten Sicherungslaufs werden beim nächsten Sichern weggeräumt, Teildateien eines
+// laufenden Prozesses und fremde Dateien nie.
+TEST(Sicherungsdatei, NurVerwaisteTeildateienWerdenEntfernt)
+{
+    QTemporaryDir tmp;
+    const QStringList dateien{QStringLiteral("a.zip.kamvero-teil-999999999"), // Prozess gibt es nicht
+                              QStringLiteral("b.zip.kamvero-teil-1"),         // läuft (init)
+                              QStringLiteral("c.txt.kamvero-teil-999999999"), // nicht das eigene Muster
+                              QStringLiteral("d.zip.kamvero-teil-x"),
+                              QStringLiteral("e.zip"), QStringLiteral("eigene.txt")};
+    for (const QString &d : dateien)
+        QFile(tmp.filePath(d)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(TZipSchreiber::VerwaisteTeileEntfernen(tmp.path()), 1);
+    QStringList erwartet = dateien.mid(1);
+    erwartet.sort();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), erwartet);
 }
 
 TEST(Sicherungsdatei, NurKatalogtabellenAlsEintraege)
