@@ -1,5 +1,7 @@
 #include "reports/reportdokument.h"
 
+#include "reports/rumpfsatz.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -29,10 +31,13 @@ TReportTeil::~TReportTeil()
     m_koepfe.clear();
     m_fuesse.clear();
     m_rumpf.reset();
+    m_satz.reset();
 }
 
 int TReportTeil::Seiten() const
 {
+    if (m_satz)
+        return m_satz->Seiten();
     return m_rumpf ? m_rumpf->pageCount() : 0;
 }
 
@@ -54,6 +59,18 @@ bool TReportTeil::SetzeRahmen(double kopfHoehe, double fussHoehe)
 void TReportTeil::SetRumpf(std::unique_ptr<QTextDocument> rumpf)
 {
     m_rumpf = std::move(rumpf);
+}
+
+void TReportTeil::SetSatz(std::unique_ptr<TRumpfSatz> satz)
+{
+    m_satz = std::move(satz);
+}
+
+QString TReportTeil::KlarText() const
+{
+    if (m_satz)
+        return m_satz->KlarText();
+    return m_rumpf ? m_rumpf->toPlainText() : QString();
 }
 
 void TReportTeil::SetKopfUndFuss(int seite, std::unique_ptr<QTextDocument> kopf, std::unique_ptr<QTextDocument> fuss)
@@ -81,8 +98,13 @@ void TReportTeil::zeichne(QPainter &p, int seite) const
         m_koepfe[size_t(seite)]->drawContents(&p, QRectF(0, 0, breite, m_kopfHoehe));
         p.restore();
     }
-    if (m_rumpf) {
-        const double oben = y0 + m_kopfHoehe + (m_kopfHoehe > 0 ? abstand : 0);
+    const double oben = y0 + m_kopfHoehe + (m_kopfHoehe > 0 ? abstand : 0);
+    if (m_satz) {
+        p.save();
+        p.translate(x0, oben);
+        m_satz->zeichne(p, seite);
+        p.restore();
+    } else if (m_rumpf) {
         const double h = m_rumpf->pageSize().height();
         p.save();
         p.translate(x0, oben - seite * h);
@@ -158,8 +180,7 @@ QString TReportDokument::KlarText() const
 {
     QString r;
     for (const auto &t : m_teile)
-        if (t->Rumpf())
-            r += t->Rumpf()->toPlainText() + u'\n';
+        r += t->KlarText() + u'\n';
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class TRumpfSatz;
 class QPainter;
 class QTextDocument;
 
@@ -36,8 +37,11 @@ public:
     double RumpfHoehe() const { return m_rumpfHoehe; }
     // Legt Höhe von Kopf- und Fußzeile fest; liefert false, wenn für den Rumpf kein Platz bleibt.
     bool SetzeRahmen(double kopfHoehe, double fussHoehe);
+    // Der Rumpf als ein HTML-Dokument, das sich selbst in Seiten teilt …
     void SetRumpf(std::unique_ptr<QTextDocument> rumpf);
-    QTextDocument *Rumpf() const { return m_rumpf.get(); }
+    // … oder selbst gesetzt (Tabellen eigen, Text dazwischen als HTML).
+    void SetSatz(std::unique_ptr<TRumpfSatz> satz);
+    QString KlarText() const;
     void SetKopfUndFuss(int seite, std::unique_ptr<QTextDocument> kopf, std::unique_ptr<QTextDocument> fuss);
 
     // Zeichnet Seite (ab 0) mit dem Maler in Satzpunkten, Ursprung in der linken oberen Papierecke.
@@ -47,6 +51,7 @@ private:
     QPageLayout m_layout;
     std::unique_ptr<QImage> m_geraet;
     std::unique_ptr<QTextDocument> m_rumpf;
+    std::unique_ptr<TRumpfSatz> m_satz;
     std::vector<std::unique_ptr<QTextDocument>> m_koepfe, m_fuesse;
     double m_kopfHoehe = 0, m_fussHoehe = 0, m_rumpfHoehe = 0;
 };

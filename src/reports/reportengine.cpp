@@ -1,6 +1,7 @@
 #include "reports/reportengine.h"
 
 #include "reports/reporttabelle.h"
+#include "reports/rumpfsatz.h"
 #include "reports/vorlagenausdruck.h"
 #include "reports/vorlagenkontext.h"
 
@@ -530,10 +531,20 @@ int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::f
         meldung = v.Meldung(0, QStringLiteral("Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt."));
         return FehlerSatz;
     }
-    auto rumpf = dokument(QString::fromStdString(html), QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
-    ersterSeitenumbruchEntfaellt(*rumpf);
-    const int seiten = rumpf->pageCount();
-    teil->SetRumpf(std::move(rumpf));
+    // Tabellen setzt der eigene Satz; nur wo eine Tabelle mehr braucht (verschachtelt, rowspan), das HTML-Dokument.
+    const QString rumpfHtml = QString::fromStdString(html);
+    int seiten = 0;
+    if (auto satz = TRumpfSatz::aufbauen(rumpfHtml, kopf.SchriftFamilie, kopf.SchriftGroesse, teil->SatzBreite(),
+                                         [&](const QString &stueck) { return dokument(stueck); })) {
+        satz->umbrechen(teil->RumpfHoehe());
+        seiten = satz->Seiten();
+        teil->SetSatz(std::move(satz));
+    } else {
+        auto rumpf = dokument(rumpfHtml, QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
+        ersterSeitenumbruchEntfaellt(*rumpf);
+        seiten = rumpf->pageCount();
+        teil->SetRumpf(std::move(rumpf));
+    }
     for (int i = 0; i < seiten; ++i) {
         const QString nr = QString::number(i + 1), anzahl = QString::number(seiten);
         teil->SetKopfUndFuss(i, kopf.Kopfzeile.isEmpty() ? nullptr : dokument(zeile(kopf.Kopfzeile, nr, anzahl)),
