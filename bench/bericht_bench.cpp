@@ -5,6 +5,7 @@
 // AUSGABE behält die beiden PDF-Dateien (a.pdf, b.pdf) zum Ansehen.
 #include "config/pfade.h"
 #include "reports/lldruck.h"
+#include "reports/reportfehler.h"
 #include "reports/reporttabelle.h"
 
 #include <QElapsedTimer>
@@ -135,8 +136,12 @@ int main(int argc, char **argv)
         }
         seiten = druck.Vorschau(QStringLiteral("a.pdf"))->SeitenAnzahl();
         if (qEnvironmentVariableIsSet("AUSGABE")) {
-            QString f;
-            druck.Vorschau(QStringLiteral("a.pdf"))->SchreibePdf(dir.filePath(QStringLiteral("a.pdf")), f);
+            try {
+                druck.Vorschau(QStringLiteral("a.pdf"))->SchreibePdf(dir.filePath(QStringLiteral("a.pdf")));
+            } catch (const TReportFehler &e) {
+                aus() << e.Meldung() << Qt::endl;
+                return 1;
+            }
         }
         zeitenA.push_back(a);
 

@@ -76,12 +76,12 @@ public:
     void ZeichneSeite(QPainter &p, int seite) const;
     QImage SeiteAlsBild(int seite, double dpi) const;
 
-    // Gibt die Seiten von erste bis letzte (ab 0; -1 = bis zum Ende) aus; fortschritt(prozent) == false
-    // bricht ab (Ergebnis false, fehler leer).
-    bool Ausgeben(QPagedPaintDevice &geraet, QString &fehler, const std::function<bool(int)> &fortschritt = {},
-                  int erste = 0, int letzte = -1) const;
-    // Schreibt eine PDF-Datei (erst vollständig, dann an ihren Platz).
-    bool SchreibePdf(const QString &datei, QString &fehler, const std::function<bool(int)> &fortschritt = {}) const;
+    // Gibt die Seiten von erste bis letzte (ab 0; -1 = bis zum Ende) aus; wirft TReportFehler, wenn das
+    // Gerät nicht mitmacht, und TDruckAbbruch, wenn fortschritt(prozent) false liefert.
+    void Ausgeben(QPagedPaintDevice &geraet, const std::function<bool(int)> &fortschritt = {}, int erste = 0,
+                  int letzte = -1) const;
+    // Schreibt eine PDF-Datei (erst vollständig, dann an ihren Platz; bei einem Fehler bleibt die alte).
+    void SchreibePdf(const QString &datei, const std::function<bool(int)> &fortschritt = {}) const;
 
 private:
     const TReportTeil *teilZuSeite(int seite, int &lokal) const;
