@@ -1,9 +1,11 @@
 // Messung: ein Tabellenbericht über 2.000 Schläge als PDF, (a) über den Reportweg des Programms (Treiber,
 // Vorlage "Auswertung.lst", Satz, PDF) und (b) dieselben Zellentexte mit denselben Seitenumbrüchen direkt mit
 // QPainter in einen QPdfWriter gezeichnet – die untere Grenze. Ziel: (a) höchstens dreimal (b).
-// Aufruf: [VORLAGE=datei.lst] bericht_bench [SCHLAEGE] [WIEDERHOLUNGEN]   (Vorgabe 2000 und 3)
+// Aufruf: [VORLAGE=datei.lst] [AUSGABE=ordner] bericht_bench [SCHLAEGE] [WIEDERHOLUNGEN]   (Vorgabe 2000 und 3)
+// AUSGABE behält die beiden PDF-Dateien (a.pdf, b.pdf) zum Ansehen.
 #include "config/pfade.h"
 #include "reports/lldruck.h"
+#include "reports/reportfehler.h"
 #include "reports/reporttabelle.h"
 
 #include <QElapsedTimer>
@@ -102,7 +104,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int anzahl = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int wiederholungen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    QTemporaryDir dir;
+    QTemporaryDir tmp;
+    struct { QString pfad; QString path() const { return pfad; } QString filePath(const QString &n) const { return pfad + u'/' + n; } } dir{
+        qEnvironmentVariableIsSet("AUSGABE") ? qEnvironmentVariable("AUSGABE") : tmp.path()};
     TVelmoraPfade::LoadPfade();
     // VORLAGE=<Datei> misst eine andere Vorlage über derselben Tabelle SCHLAEGE.
     const QString vorlage = qEnvironmentVariableIsSet("VORLAGE")
@@ -113,7 +117,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    qint64 besterA = -1, besterB = -1;
+    std::vector<qint64> zeitenA, zeitenB;
     int seiten = 0;
     for (int w = 0; w < wiederholungen; ++w) {
         TLLDruck druck(dir.path(), dir.path());
@@ -131,18 +135,32 @@ int main(int argc, char **argv)
             return 1;
         }
         seiten = druck.Vorschau(QStringLiteral("a.pdf"))->SeitenAnzahl();
-        besterA = besterA < 0 ? a : std::min(besterA, a);
+        if (qEnvironmentVariableIsSet("AUSGABE")) {
+            try {
+                druck.Vorschau(QStringLiteral("a.pdf"))->SchreibePdf(dir.filePath(QStringLiteral("a.pdf")));
+            } catch (const TReportFehler &e) {
+                aus() << e.Meldung() << Qt::endl;
+                return 1;
+            }
+        }
+        zeitenA.push_back(a);
 
         const auto t = schlaege(anzahl);
         uhr.restart();
         direkt(*t, seiten, dir.filePath(QStringLiteral("b.pdf")));
         const qint64 b = uhr.elapsed();
-        besterB = besterB < 0 ? b : std::min(besterB, b);
+        zeitenB.push_back(b);
     }
-    aus() << "Bericht mit " << anzahl << " Schlägen, " << seiten << " Seiten (beste von " << wiederholungen << " Läufen)\n"
-          << "  (a) Reportweg (Vorlage, Satz, PDF): " << besterA << " ms\n"
-          << "  (b) QPainter direkt in QPdfWriter:  " << besterB << " ms\n"
-          << "  Verhältnis (a)/(b): " << QString::number(double(besterA) / std::max<qint64>(1, besterB), 'f', 2)
+    // Median der Läufe: ein einzelner Ausreißer (anderer Prozess auf der Maschine) verschiebt ihn nicht.
+    auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const qint64 a = median(zeitenA), b = median(zeitenB);
+    aus() << "Bericht mit " << anzahl << " Schlägen, " << seiten << " Seiten (Median von " << wiederholungen << " Läufen)\n"
+          << "  (a) Reportweg (Vorlage, Satz, PDF): " << a << " ms\n"
+          << "  (b) QPainter direkt in QPdfWriter:  " << b << " ms\n"
+          << "  Verhältnis (a)/(b): " << QString::number(double(a) / std::max<qint64>(1, b), 'f', 2)
           << " (Ziel höchstens 3)" << Qt::endl;
     return 0;
 }

@@ -1,5 +1,6 @@
 // Befehle für Reportvorlagen: eine Vorlage mit Daten aus JSON als PDF setzen.
 #include "cli/befehle.h"
+#include "cli/befehlshilfen.h"
 
 #include "config/pfade.h"
 #include "reports/lldruck.h"
@@ -27,11 +28,11 @@ int vorlagePdf(const QStringList &args, Cli::Ausgabe &aus)
             vorlage = imReportordner;
     }
     TLLDruck druck(TSystempfade::UserTmpDir(), QString());
-    const QString fehler = TReportJsonDaten::lies(args[1], druck);
-    if (!fehler.isEmpty()) {
-        aus.err << fehler << u'\n';
+    if (Cli::mitFehlermeldungen(aus, [&] {
+            TReportJsonDaten::lies(args[1], druck);
+            return 0;
+        }) != 0)
         return 1;
-    }
     const QString ausgabe = QFileInfo(args[2]).absoluteFilePath();
     druck.SetVorschauDateiName(ausgabe);
     const QString ergebnis = druck.reportDrucken(QFileInfo(vorlage).absoluteFilePath(), false, false, 0, QString(), false);

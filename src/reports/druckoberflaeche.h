@@ -27,8 +27,9 @@ public:
 
     // Zeigt ein fertiges Dokument (datei: die geschriebene Vorschaudatei).
     virtual void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &datei) = 0;
-    // Druckt auf einen Drucker, den der Benutzer wählt; false bei Abbruch oder Fehler (Text in fehler).
-    virtual bool Drucken(const TReportDokument &dokument, QString &fehler) = 0;
+    // Druckt auf einen Drucker, den der Benutzer wählt; false, wenn er abbricht. Ein Fehler des Druckers
+    // kommt als TReportFehler.
+    virtual bool Drucken(const TReportDokument &dokument) = 0;
     // Öffnet den Designer für eine Vorlage mit den Daten, die die Engine gerade kennt.
     virtual void Designen(TReportEngine &engine, const QString &datei, bool mitVorschau) = 0;
 };

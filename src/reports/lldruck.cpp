@@ -177,64 +177,61 @@ QString TLLDruck::reportDrucken(const QString &Datei, bool asField, bool MitDate
         }
     } aufraeumen{*this};
 
-    const int start = e.ProjektLaden(projekt);
-    if (start != TReportEngine::KeinFehler)
-        return fehlerText(start, e.FehlerText(), projekt);
+    // Die Engine wirft; hier, an der Schnittstelle des Treibers, wird jeder Fehler eines Laufs zum Text.
+    const QString abgebrochen = QStringLiteral("Druckvorgang abgebrochen!");
+    try {
+        e.ProjektLaden(projekt);
 
-    if (MitDruckDialog && m_oberflaeche && !m_oberflaeche->OptionenZeigen(QStringLiteral("Optionen")))
-        return {};
+        if (MitDruckDialog && m_oberflaeche && !m_oberflaeche->OptionenZeigen(QStringLiteral("Optionen")))
+            return {};
 
-    const QString text = drucktext.isEmpty() ? QStringLiteral("Report wird gedruckt ...") : drucktext;
-    if (m_oberflaeche) {
-        m_oberflaeche->FortschrittBeginnen(text);
-        aufraeumen.fortschritt = true;
-    }
-    // Setzen bis 80 %, das Schreiben der Seiten den Rest.
-    auto melde = [this, &text](int prozent) {
-        if (m_oberflaeche && !m_oberflaeche->Fortschritt(text, prozent))
-            glob_Druck_Abbruch = true;
-        return !glob_Druck_Abbruch;
-    };
-    auto fortschritt = [&melde](int prozent) { return melde(prozent * 80 / 100); };
-    auto ausgabeFortschritt = [&melde](int prozent) { return melde(80 + prozent * 20 / 100); };
+        const QString text = drucktext.isEmpty() ? QStringLiteral("Report wird gedruckt ...") : drucktext;
+        if (m_oberflaeche) {
+            m_oberflaeche->FortschrittBeginnen(text);
+            aufraeumen.fortschritt = true;
+        }
+        // Setzen bis 80 %, das Schreiben der Seiten den Rest.
+        auto melde = [this, &text](int prozent) {
+            if (m_oberflaeche && !m_oberflaeche->Fortschritt(text, prozent))
+                glob_Druck_Abbruch = true;
+            return !glob_Druck_Abbruch;
+        };
+        auto fortschritt = [&melde](int prozent) { return melde(prozent * 80 / 100); };
+        auto ausgabeFortschritt = [&melde](int prozent) { return melde(80 + prozent * 20 / 100); };
 
-    DatenDeklarieren(true);
-    std::shared_ptr<TReportDokument> dok;
-    const int r = e.Drucken(fortschritt, dok);
-    if (r == TReportEngine::Abgebrochen || glob_Druck_Abbruch) {
-        glob_Druck_Abbruch = true;
-        return QStringLiteral("Druckvorgang abgebrochen!");
-    }
-    if (r != TReportEngine::KeinFehler || !dok)
-        return fehlerText(r, e.FehlerText(), projekt);
-
-    QString ziel;
-    QString meldung;
-    switch (Zusammenfassen) {
-    case 3:
-        if (!m_oberflaeche)
-            return fehlerText(TReportEngine::FehlerAusgabe, QStringLiteral("Es ist kein Drucker verfügbar."), projekt);
-        if (!m_oberflaeche->Drucken(*dok, meldung))
-            return meldung.isEmpty() ? QString() : fehlerText(TReportEngine::FehlerAusgabe, meldung, projekt);
-        ziel = VorschauDateiName();
-        break;
-    case 1: case 2: case 4:
-        ziel = QDir(ExportDir.isEmpty() ? TempVerzeichnis : ExportDir).filePath(QFileInfo(projekt).completeBaseName()
-                                                                             + QStringLiteral(".pdf"));
-        break;
-    default:
-        ziel = VorschauDateiName();
-        break;
-    }
-    if (!dok->SchreibePdf(ziel, meldung, ausgabeFortschritt)) {
+        DatenDeklarieren(true);
+        const std::shared_ptr<TReportDokument> dok = e.Drucken(fortschritt);
         if (glob_Druck_Abbruch)
-            return QStringLiteral("Druckvorgang abgebrochen!");
-        return fehlerText(TReportEngine::FehlerAusgabe, meldung, projekt);
+            return abgebrochen;
+
+        QString ziel;
+        switch (Zusammenfassen) {
+        case 3:
+            if (!m_oberflaeche)
+                return fehlerText(int(TReportFehler::Art::Ausgabe), QStringLiteral("Es ist kein Drucker verfügbar."), projekt);
+            if (!m_oberflaeche->Drucken(*dok))
+                return {};  // Druckdialog abgebrochen
+            ziel = VorschauDateiName();
+            break;
+        case 1: case 2: case 4:
+            ziel = QDir(ExportDir.isEmpty() ? TempVerzeichnis : ExportDir).filePath(QFileInfo(projekt).completeBaseName()
+                                                                                 + QStringLiteral(".pdf"));
+            break;
+        default:
+            ziel = VorschauDateiName();
+            break;
+        }
+        dok->SchreibePdf(ziel, ausgabeFortschritt);
+        m_vorschauen[ziel] = dok;
+        if ((Zusammenfassen == 2 || Zusammenfassen == 3 || Zusammenfassen == 99) && m_oberflaeche)
+            m_oberflaeche->VorschauZeigen(dok, ziel);
+        return {};
+    } catch (const TDruckAbbruch &) {
+        glob_Druck_Abbruch = true;
+        return abgebrochen;
+    } catch (const TReportFehler &f) {
+        return fehlerText(f.Nummer(), f.Meldung(), projekt);
     }
-    m_vorschauen[ziel] = dok;
-    if ((Zusammenfassen == 2 || Zusammenfassen == 3 || Zusammenfassen == 99) && m_oberflaeche)
-        m_oberflaeche->VorschauZeigen(dok, ziel);
-    return {};
 }
 
 std::shared_ptr<const TReportDokument> TLLDruck::Vorschau(const QString &datei) const
@@ -269,9 +266,10 @@ int TLLDruck::VorschauAnhaengen(const QString &datei)
     }
     auto zusammen = std::make_shared<TReportDokument>(*m_vorschauen[m_offen]);
     zusammen->Anhaengen(*anhang->second);
-    QString meldung;
-    if (!zusammen->SchreibePdf(m_offen, meldung)) {
-        m_vorschauFehler = meldung;
+    try {
+        zusammen->SchreibePdf(m_offen);
+    } catch (const TReportFehler &f) {
+        m_vorschauFehler = f.Meldung();
         return -3;
     }
     m_vorschauen[m_offen] = zusammen;

@@ -1,5 +1,8 @@
 #include "reports/reportdokument.h"
 
+#include "reports/reportfehler.h"
+#include "reports/rumpfsatz.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -29,10 +32,13 @@ TReportTeil::~TReportTeil()
     m_koepfe.clear();
     m_fuesse.clear();
     m_rumpf.reset();
+    m_satz.reset();
 }
 
 int TReportTeil::Seiten() const
 {
+    if (m_satz)
+        return m_satz->Seiten();
     return m_rumpf ? m_rumpf->pageCount() : 0;
 }
 
@@ -54,6 +60,18 @@ bool TReportTeil::SetzeRahmen(double kopfHoehe, double fussHoehe)
 void TReportTeil::SetRumpf(std::unique_ptr<QTextDocument> rumpf)
 {
     m_rumpf = std::move(rumpf);
+}
+
+void TReportTeil::SetSatz(std::unique_ptr<TRumpfSatz> satz)
+{
+    m_satz = std::move(satz);
+}
+
+QString TReportTeil::KlarText() const
+{
+    if (m_satz)
+        return m_satz->KlarText();
+    return m_rumpf ? m_rumpf->toPlainText() : QString();
 }
 
 void TReportTeil::SetKopfUndFuss(int seite, std::unique_ptr<QTextDocument> kopf, std::unique_ptr<QTextDocument> fuss)
@@ -81,8 +99,13 @@ void TReportTeil::zeichne(QPainter &p, int seite) const
         m_koepfe[size_t(seite)]->drawContents(&p, QRectF(0, 0, breite, m_kopfHoehe));
         p.restore();
     }
-    if (m_rumpf) {
-        const double oben = y0 + m_kopfHoehe + (m_kopfHoehe > 0 ? abstand : 0);
+    const double oben = y0 + m_kopfHoehe + (m_kopfHoehe > 0 ? abstand : 0);
+    if (m_satz) {
+        p.save();
+        p.translate(x0, oben);
+        m_satz->zeichne(p, seite);
+        p.restore();
+    } else if (m_rumpf) {
         const double h = m_rumpf->pageSize().height();
         p.save();
         p.translate(x0, oben - seite * h);
@@ -158,8 +181,7 @@ QString TReportDokument::KlarText() const
 {
     QString r;
     for (const auto &t : m_teile)
-        if (t->Rumpf())
-            r += t->Rumpf()->toPlainText() + u'\n';
+        r += t->KlarText() + u'\n';
     return r;
 }
 
@@ -186,23 +208,29 @@ QImage TReportDokument::SeiteAlsBild(int seite, double dpi) const
     return bild;
 }
 
-bool TReportDokument::Ausgeben(QPagedPaintDevice &geraet, QString &fehler, const std::function<bool(int)> &fortschritt,
-                               int erste, int letzte) const
+namespace {
+
+[[noreturn]] void ausgabeFehler(const QString &text)
 {
-    fehler.clear();
+    throw TReportFehler(TReportFehler::Art::Ausgabe, QString(), 0, text);
+}
+
+} // namespace
+
+void TReportDokument::Ausgeben(QPagedPaintDevice &geraet, const std::function<bool(int)> &fortschritt, int erste,
+                               int letzte) const
+{
     const int n = SeitenAnzahl();
     erste = qMax(erste, 0);
     letzte = letzte < 0 ? n - 1 : qMin(letzte, n - 1);
-    if (n == 0 || erste > letzte) {
-        fehler = QStringLiteral("Der Report hat keine Seiten.");
-        return false;
-    }
+    if (n == 0 || erste > letzte)
+        ausgabeFehler(QStringLiteral("Der Report hat keine Seiten."));
     QPainter p;
     for (int i = erste; i <= letzte; ++i) {
         if (fortschritt && !fortschritt((i - erste) * 100 / (letzte - erste + 1))) {
             if (p.isActive())
                 p.end();
-            return false;
+            throw TDruckAbbruch();
         }
         const QPageLayout l = SeitenLayout(i);
         // Papier und Ausrichtung je Seite; die Ränder setzt der Report selbst.
@@ -213,14 +241,11 @@ bool TReportDokument::Ausgeben(QPagedPaintDevice &geraet, QString &fehler, const
         geraeteLayout.setMargins(QMarginsF());
         geraet.setPageLayout(geraeteLayout);
         if (i == erste) {
-            if (!p.begin(&geraet)) {
-                fehler = QStringLiteral("Die Ausgabe lässt sich nicht beginnen.");
-                return false;
-            }
+            if (!p.begin(&geraet))
+                ausgabeFehler(QStringLiteral("Die Ausgabe lässt sich nicht beginnen."));
         } else if (!geraet.newPage()) {
-            fehler = QStringLiteral("Eine neue Seite lässt sich nicht beginnen.");
             p.end();
-            return false;
+            ausgabeFehler(QStringLiteral("Eine neue Seite lässt sich nicht beginnen."));
         }
         // Wo das Gerät nicht am Papierrand beginnt (Drucker mit Rand), wird verschoben.
         const QPointF versatz = geraet.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
@@ -230,33 +255,23 @@ bool TReportDokument::Ausgeben(QPagedPaintDevice &geraet, QString &fehler, const
         ZeichneSeite(p, i);
         p.restore();
     }
-    if (!p.end()) {
-        fehler = QStringLiteral("Die Ausgabe lässt sich nicht abschließen.");
-        return false;
-    }
-    return true;
+    if (!p.end())
+        ausgabeFehler(QStringLiteral("Die Ausgabe lässt sich nicht abschließen."));
 }
 
-bool TReportDokument::SchreibePdf(const QString &datei, QString &fehler, const std::function<bool(int)> &fortschritt) const
+void TReportDokument::SchreibePdf(const QString &datei, const std::function<bool(int)> &fortschritt) const
 {
+    // Ohne commit() verwirft QSaveFile die halbe Datei: ein Fehler oder Abbruch lässt die alte stehen.
     QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) {
-        fehler = QStringLiteral("Die Datei „%1“ lässt sich nicht schreiben: %2").arg(datei, f.errorString());
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly))
+        ausgabeFehler(QStringLiteral("Die Datei „%1“ lässt sich nicht schreiben: %2").arg(datei, f.errorString()));
     {
         QPdfWriter pdf(&f);
         pdf.setResolution(int(ReportAufloesung));
         pdf.setCreator(QStringLiteral("Kamvero"));
         pdf.setTitle(Titel());
-        if (!Ausgeben(pdf, fehler, fortschritt)) {
-            f.cancelWriting();
-            return false;
-        }
+        Ausgeben(pdf, fortschritt);
     }
-    if (!f.commit()) {
-        fehler = QStringLiteral("Die Datei „%1“ lässt sich nicht schreiben: %2").arg(datei, f.errorString());
-        return false;
-    }
-    return true;
+    if (!f.commit())
+        ausgabeFehler(QStringLiteral("Die Datei „%1“ lässt sich nicht schreiben: %2").arg(datei, f.errorString()));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class TRumpfSatz;
 class QPainter;
 class QTextDocument;
 
@@ -36,8 +37,11 @@ public:
     double RumpfHoehe() const { return m_rumpfHoehe; }
     // Legt Höhe von Kopf- und Fußzeile fest; liefert false, wenn für den Rumpf kein Platz bleibt.
     bool SetzeRahmen(double kopfHoehe, double fussHoehe);
+    // Der Rumpf als ein HTML-Dokument, das sich selbst in Seiten teilt …
     void SetRumpf(std::unique_ptr<QTextDocument> rumpf);
-    QTextDocument *Rumpf() const { return m_rumpf.get(); }
+    // … oder selbst gesetzt (Tabellen eigen, Text dazwischen als HTML).
+    void SetSatz(std::unique_ptr<TRumpfSatz> satz);
+    QString KlarText() const;
     void SetKopfUndFuss(int seite, std::unique_ptr<QTextDocument> kopf, std::unique_ptr<QTextDocument> fuss);
 
     // Zeichnet Seite (ab 0) mit dem Maler in Satzpunkten, Ursprung in der linken oberen Papierecke.
@@ -47,6 +51,7 @@ private:
     QPageLayout m_layout;
     std::unique_ptr<QImage> m_geraet;
     std::unique_ptr<QTextDocument> m_rumpf;
+    std::unique_ptr<TRumpfSatz> m_satz;
     std::vector<std::unique_ptr<QTextDocument>> m_koepfe, m_fuesse;
     double m_kopfHoehe = 0, m_fussHoehe = 0, m_rumpfHoehe = 0;
 };
@@ -71,12 +76,12 @@ public:
     void ZeichneSeite(QPainter &p, int seite) const;
     QImage SeiteAlsBild(int seite, double dpi) const;
 
-    // Gibt die Seiten von erste bis letzte (ab 0; -1 = bis zum Ende) aus; fortschritt(prozent) == false
-    // bricht ab (Ergebnis false, fehler leer).
-    bool Ausgeben(QPagedPaintDevice &geraet, QString &fehler, const std::function<bool(int)> &fortschritt = {},
-                  int erste = 0, int letzte = -1) const;
-    // Schreibt eine PDF-Datei (erst vollständig, dann an ihren Platz).
-    bool SchreibePdf(const QString &datei, QString &fehler, const std::function<bool(int)> &fortschritt = {}) const;
+    // Gibt die Seiten von erste bis letzte (ab 0; -1 = bis zum Ende) aus; wirft TReportFehler, wenn das
+    // Gerät nicht mitmacht, und TDruckAbbruch, wenn fortschritt(prozent) false liefert.
+    void Ausgeben(QPagedPaintDevice &geraet, const std::function<bool(int)> &fortschritt = {}, int erste = 0,
+                  int letzte = -1) const;
+    // Schreibt eine PDF-Datei (erst vollständig, dann an ihren Platz; bei einem Fehler bleibt die alte).
+    void SchreibePdf(const QString &datei, const std::function<bool(int)> &fortschritt = {}) const;
 
 private:
     const TReportTeil *teilZuSeite(int seite, int &lokal) const;

@@ -1,6 +1,7 @@
 #include "reports/reportengine.h"
 
 #include "reports/reporttabelle.h"
+#include "reports/rumpfsatz.h"
 #include "reports/vorlagenausdruck.h"
 #include "reports/vorlagenkontext.h"
 
@@ -178,49 +179,30 @@ QStringList TReportEngine::DeklarierteFelder(const QString &tabelle) const
     return r;
 }
 
-int TReportEngine::fehler(int nummer, const QString &text)
-{
-    m_fehlerText = text;
-    return nummer;
-}
-
-int TReportEngine::ProjektLaden(const QString &datei)
+void TReportEngine::ProjektLaden(const QString &datei)
 {
     ProjektSchliessen();
-    QString meldung;
-    auto v = TReportVorlage::lies(datei, meldung);
-    if (!v)
-        return fehler(FehlerVorlage, meldung);
+    auto v = TReportVorlage::lies(datei);
     auto a = std::make_unique<Analyse>();
-    meldung = analysiere(*v, *a);
-    if (!meldung.isEmpty())
-        return fehler(FehlerVorlage, meldung);
+    analysiere(*v, *a);
     m_projekt = std::move(v);
     m_analyse = std::move(a);
-    return KeinFehler;
 }
 
-int TReportEngine::ProjektAusText(const QString &text, const QString &dateiName)
+void TReportEngine::ProjektAusText(const QString &text, const QString &dateiName)
 {
     ProjektSchliessen();
-    QString meldung;
-    auto v = TReportVorlage::ausText(text, dateiName, meldung);
-    if (!v)
-        return fehler(FehlerVorlage, meldung);
+    auto v = TReportVorlage::ausText(text, dateiName);
     auto a = std::make_unique<Analyse>();
-    meldung = analysiere(*v, *a);
-    if (!meldung.isEmpty())
-        return fehler(FehlerVorlage, meldung);
+    analysiere(*v, *a);
     m_projekt = std::move(v);
     m_analyse = std::move(a);
-    return KeinFehler;
 }
 
 void TReportEngine::ProjektSchliessen()
 {
     m_projekt.reset();
     m_analyse.reset();
-    m_fehlerText.clear();
 }
 
 int TReportEngine::FeldBenutzt(const QString &feld) const
@@ -256,7 +238,7 @@ QString TReportEngine::GewaehlteSortierung(const QString &tabelle) const
     return m_analyse ? m_analyse->Sortierung.value(tabelle) : QString();
 }
 
-QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
+void TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
 {
     const TVorlagenKopf &kopf = v.Kopf();
     auto tabellenIndex = [this](const QString &name) {
@@ -272,7 +254,7 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
 
     for (const auto &t : kopf.Tabellen) {
         if (tabellenIndex(t.Name) < 0)
-            return v.Meldung(t.Zeile, QStringLiteral("Die Tabelle „%1“ gibt es in den Daten nicht (vorhanden: %2).")
+            v.Fehler(t.Zeile, QStringLiteral("Die Tabelle „%1“ gibt es in den Daten nicht (vorhanden: %2).")
                                           .arg(t.Name, TabellenNamen().join(QStringLiteral(", "))));
     }
     for (const auto &b : kopf.Beziehungen) {
@@ -290,7 +272,7 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
             }
         }
         if (!gefunden)
-            return v.Meldung(b.Zeile, QStringLiteral("Die Daten bieten keine Beziehung „%1 -> %2“ an%3.")
+            v.Fehler(b.Zeile, QStringLiteral("Die Daten bieten keine Beziehung „%1 -> %2“ an%3.")
                                           .arg(b.Name, b.Wert,
                                                angeboten.isEmpty() ? QString()
                                                                    : QStringLiteral(" (zu „%1“ gibt es: %2)")
@@ -299,7 +281,7 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
     for (const auto &s : kopf.Sortierungen) {
         const QString tabelle = tabellenName(s.Name);
         if (tabelle.isEmpty())
-            return v.Meldung(s.Zeile, QStringLiteral("Die Tabelle „%1“ gibt es in den Daten nicht.").arg(s.Name));
+            v.Fehler(s.Zeile, QStringLiteral("Die Tabelle „%1“ gibt es in den Daten nicht.").arg(s.Name));
         QStringList angeboten;
         QString gewaehlt;
         for (const auto &so : m_sortierungen) {
@@ -310,7 +292,7 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
                 gewaehlt = so.Name;
         }
         if (gewaehlt.isEmpty())
-            return v.Meldung(s.Zeile, QStringLiteral("Die Tabelle „%1“ bietet keine Sortierung „%2“ an (angeboten: %3).")
+            v.Fehler(s.Zeile, QStringLiteral("Die Tabelle „%1“ bietet keine Sortierung „%2“ an (angeboten: %3).")
                                           .arg(tabelle, s.Wert,
                                                angeboten.isEmpty() ? QStringLiteral("keine") : angeboten.join(QStringLiteral(", "))));
         a.Sortierung.insert(tabelle, gewaehlt);
@@ -341,19 +323,18 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
             continue;
         }
         TVorlagenAusdruck e;
-        const QString meldung = TVorlagenAusdruck::Zerlegen(tag.Name, tabellenName, e);
-        if (!meldung.isEmpty())
-            return v.Meldung(tag.Zeile, meldung);
+        if (const QString meldung = TVorlagenAusdruck::Zerlegen(tag.Name, tabellenName, e); !meldung.isEmpty())
+            v.Fehler(tag.Zeile, meldung);
         const int t = e.Tabelle.isEmpty() ? -1 : tabellenIndex(e.Tabelle);
         const bool abschnitt = tag.Typ == TVorlagenTag::Art::Abschnitt || tag.Typ == TVorlagenTag::Art::Umgekehrt;
         if (!e.Spalte.isEmpty() && t >= 0 && !spalteVorhanden(t, e.Spalte))
-            return v.Meldung(tag.Zeile, QStringLiteral("Die Tabelle „%1“ hat keine Spalte „%2“.").arg(e.Tabelle, e.Spalte));
+            v.Fehler(tag.Zeile, QStringLiteral("Die Tabelle „%1“ hat keine Spalte „%2“.").arg(e.Tabelle, e.Spalte));
         if (!abschnitt && (e.Typ == TVorlagenAusdruck::Art::Tabelle || e.Typ == TVorlagenAusdruck::Art::Gruppe))
-            return v.Meldung(tag.Zeile, QStringLiteral("„%1“ ist eine Tabelle und wird mit {{#%1}} … {{/%1}} gedruckt.")
+            v.Fehler(tag.Zeile, QStringLiteral("„%1“ ist eine Tabelle und wird mit {{#%1}} … {{/%1}} gedruckt.")
                                             .arg(tag.Name));
         if (abschnitt && e.Typ != TVorlagenAusdruck::Art::Tabelle && e.Typ != TVorlagenAusdruck::Art::Gruppe
             && e.Typ != TVorlagenAusdruck::Art::Wenn && e.Typ != TVorlagenAusdruck::Art::Wert)
-            return v.Meldung(tag.Zeile, QStringLiteral("„%1“ kann kein Abschnitt sein.").arg(tag.Name));
+            v.Fehler(tag.Zeile, QStringLiteral("„%1“ kann kein Abschnitt sein.").arg(tag.Name));
 
         // Benutzte Spalten, so aufgelöst wie beim Setzen.
         if (t >= 0 && !e.Spalte.isEmpty()) {
@@ -384,7 +365,6 @@ QString TReportEngine::analysiere(const TReportVorlage &v, Analyse &a) const
             a.Wurzeln << m_tabellen[size_t(t)].Name;
         stapel.push_back({rahmen ? t : -1});
     }
-    return {};
 }
 
 TVorlagenDaten TReportEngine::vorlagenDaten(const TReportVorlage &, const Analyse &a) const
@@ -404,17 +384,11 @@ TVorlagenDaten TReportEngine::vorlagenDaten(const TReportVorlage &, const Analys
     return d;
 }
 
-int TReportEngine::Drucken(const std::function<bool(int)> &fortschritt, std::shared_ptr<TReportDokument> &ergebnis)
+std::shared_ptr<TReportDokument> TReportEngine::Drucken(const std::function<bool(int)> &fortschritt)
 {
-    ergebnis.reset();
     if (!m_projekt || !m_analyse)
-        return fehler(FehlerVorlage, m_fehlerText.isEmpty() ? QStringLiteral("Es ist keine Vorlage geladen.") : m_fehlerText);
-    QString meldung;
-    const int r = setze(*m_projekt, *m_analyse, fortschritt, ergebnis, meldung);
-    if (r != KeinFehler)
-        return fehler(r, meldung);
-    m_fehlerText.clear();
-    return KeinFehler;
+        throw TReportFehler(TReportFehler::Art::Vorlage, QString(), 0, QStringLiteral("Es ist keine Vorlage geladen."));
+    return setze(*m_projekt, *m_analyse, fortschritt);
 }
 
 QStringList TReportEngine::Hinweise() const
@@ -422,26 +396,19 @@ QStringList TReportEngine::Hinweise() const
     return m_analyse ? m_analyse->Hinweise : QStringList();
 }
 
-std::shared_ptr<TReportDokument> TReportEngine::Probedruck(const QString &text, const QString &dateiName, QString &meldung,
+std::shared_ptr<TReportDokument> TReportEngine::Probedruck(const QString &text, const QString &dateiName,
                                                            QStringList *hinweise)
 {
-    auto v = TReportVorlage::ausText(text, dateiName, meldung);
-    if (!v)
-        return nullptr;
+    auto v = TReportVorlage::ausText(text, dateiName);
     Analyse a;
-    meldung = analysiere(*v, a);
-    if (!meldung.isEmpty())
-        return nullptr;
+    analysiere(*v, a);
     if (hinweise)
         *hinweise = a.Hinweise;
-    std::shared_ptr<TReportDokument> dok;
-    if (setze(*v, a, {}, dok, meldung) != KeinFehler)
-        return nullptr;
-    return dok;
+    return setze(*v, a, {});
 }
 
-int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::function<bool(int)> &fortschritt,
-                         std::shared_ptr<TReportDokument> &ergebnis, QString &meldung)
+std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, const Analyse &a,
+                                                      const std::function<bool(int)> &fortschritt)
 {
     const TVorlagenKopf &kopf = v.Kopf();
     // Jede Tabelle nach der Sortierung, die die Vorlage gewählt hat; ohne Wahl in Reihenfolge des Anfügens.
@@ -471,13 +438,11 @@ int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::f
             html = m.render(kontext);
         } catch (const TDruckAbbruch &) {
             sortierungAufheben();
-            meldung = QStringLiteral("Druckvorgang abgebrochen!");
-            return Abgebrochen;
+            throw;
         }
         if (!m.is_valid()) {
             sortierungAufheben();
-            meldung = v.Meldung(0, QString::fromStdString(m.error_message()));
-            return FehlerVorlage;
+            v.Fehler(0, QString::fromStdString(m.error_message()));
         }
     }
     sortierungAufheben();
@@ -526,24 +491,31 @@ int TReportEngine::setze(const TReportVorlage &v, const Analyse &a, const std::f
     const QString probe = QStringLiteral("888");
     const double kopfHoehe = kopf.Kopfzeile.isEmpty() ? 0 : dokument(zeile(kopf.Kopfzeile, probe, probe))->size().height();
     const double fussHoehe = kopf.Fusszeile.isEmpty() ? 0 : dokument(zeile(kopf.Fusszeile, probe, probe))->size().height();
-    if (!teil->SetzeRahmen(kopfHoehe, fussHoehe)) {
-        meldung = v.Meldung(0, QStringLiteral("Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt."));
-        return FehlerSatz;
+    if (!teil->SetzeRahmen(kopfHoehe, fussHoehe))
+        throw TReportFehler(TReportFehler::Art::Satz, v.DateiName(), 0,
+                            QStringLiteral("Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt."));
+    // Tabellen setzt der eigene Satz; nur wo eine Tabelle mehr braucht (verschachtelt, rowspan), das HTML-Dokument.
+    const QString rumpfHtml = QString::fromStdString(html);
+    int seiten = 0;
+    if (auto satz = TRumpfSatz::aufbauen(rumpfHtml, kopf.SchriftFamilie, kopf.SchriftGroesse, teil->SatzBreite(),
+                                         [&](const QString &stueck) { return dokument(stueck); })) {
+        satz->umbrechen(teil->RumpfHoehe());
+        seiten = satz->Seiten();
+        teil->SetSatz(std::move(satz));
+    } else {
+        auto rumpf = dokument(rumpfHtml, QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
+        ersterSeitenumbruchEntfaellt(*rumpf);
+        seiten = rumpf->pageCount();
+        teil->SetRumpf(std::move(rumpf));
     }
-    auto rumpf = dokument(QString::fromStdString(html), QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
-    ersterSeitenumbruchEntfaellt(*rumpf);
-    const int seiten = rumpf->pageCount();
-    teil->SetRumpf(std::move(rumpf));
     for (int i = 0; i < seiten; ++i) {
         const QString nr = QString::number(i + 1), anzahl = QString::number(seiten);
         teil->SetKopfUndFuss(i, kopf.Kopfzeile.isEmpty() ? nullptr : dokument(zeile(kopf.Kopfzeile, nr, anzahl)),
                              kopf.Fusszeile.isEmpty() ? nullptr : dokument(zeile(kopf.Fusszeile, nr, anzahl)));
     }
-    if (fortschritt && !fortschritt(100)) {
-        meldung = QStringLiteral("Druckvorgang abgebrochen!");
-        return Abgebrochen;
-    }
-    ergebnis = std::make_shared<TReportDokument>();
+    if (fortschritt && !fortschritt(100))
+        throw TDruckAbbruch();
+    auto ergebnis = std::make_shared<TReportDokument>();
     ergebnis->TeilAnfuegen(std::move(teil));
-    return KeinFehler;
+    return ergebnis;
 }

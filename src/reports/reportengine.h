@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/reportdokument.h"
+#include "reports/reportfehler.h"
 #include "reports/reportvorlage.h"
 
 #include <QHash>
@@ -36,19 +37,11 @@ struct TReportSortierung
 };
 
 // Die Report-Engine: nimmt deklarierte Variablen, Tabellen, Beziehungen und Sortierungen an,
-// lädt eine Vorlage (*.lst) und setzt sie zu Seiten (TReportDokument).
+// lädt eine Vorlage (*.lst) und setzt sie zu Seiten (TReportDokument). Fehler in Vorlage und Satz
+// wirft sie als TReportFehler, einen Abbruch über den Fortschritt als TDruckAbbruch.
 class TReportEngine
 {
 public:
-    // Fehlernummern der Engine (Teil der Meldung „Fehler 2110908-%d beim Drucken!“).
-    enum Fehler {
-        KeinFehler = 0,
-        FehlerVorlage = 1,     // Vorlage fehlt, ist unlesbar, fehlerhaft oder passt nicht zu den Daten
-        FehlerSatz = 2,        // Seiten lassen sich nicht setzen
-        FehlerAusgabe = 3,     // Datei oder Drucker
-        Abgebrochen = -99
-    };
-
     TReportEngine();
     // Name und Version der Engine für die Programminformation (sie wird mit dem Programm gebaut).
     static QString EngineName() { return QStringLiteral("Kamvero-Berichtsengine"); }
@@ -87,9 +80,9 @@ public:
     const std::vector<TReportBeziehung> &Beziehungen() const { return m_beziehungen; }
     const std::vector<TReportSortierung> &Sortierungen() const { return m_sortierungen; }
 
-    // Projekt laden und prüfen; 0 oder eine Fehlernummer, die Meldung steht in FehlerText().
-    int ProjektLaden(const QString &datei);
-    int ProjektAusText(const QString &text, const QString &dateiName);
+    // Projekt laden und prüfen; wirft TReportFehler mit Datei und Zeile.
+    void ProjektLaden(const QString &datei);
+    void ProjektAusText(const QString &text, const QString &dateiName);
     void ProjektSchliessen();
     const TReportVorlage *Projekt() const { return m_projekt.get(); }
     // > 0, wenn das geladene Projekt das Feld "TABELLE.SPALTE" benutzt.
@@ -99,25 +92,23 @@ public:
     // Sortierung, die das Projekt für die Tabelle gewählt hat (Name), sonst leer.
     QString GewaehlteSortierung(const QString &tabelle) const;
 
-    // Setzt das geladene Projekt mit den deklarierten Daten; fortschritt(prozent) == false bricht ab.
-    int Drucken(const std::function<bool(int)> &fortschritt, std::shared_ptr<TReportDokument> &ergebnis);
-    const QString &FehlerText() const { return m_fehlerText; }
+    // Setzt das geladene Projekt mit den deklarierten Daten; fortschritt(prozent) == false bricht ab
+    // (TDruckAbbruch).
+    std::shared_ptr<TReportDokument> Drucken(const std::function<bool(int)> &fortschritt);
 
     // Setzt einen Vorlagentext mit allen deklarierten Daten, ohne das geladene Projekt anzutasten
-    // (Designer). Liefert das Dokument oder nullptr und die Meldung; hinweise nennt Namen, die es
-    // in den Daten nicht gibt (sie bleiben leer).
-    std::shared_ptr<TReportDokument> Probedruck(const QString &text, const QString &dateiName, QString &fehler,
+    // (Designer); wirft TReportFehler. hinweise nennt Namen, die es in den Daten nicht gibt (sie bleiben leer).
+    std::shared_ptr<TReportDokument> Probedruck(const QString &text, const QString &dateiName,
                                                 QStringList *hinweise = nullptr);
     // Hinweise zum geladenen Projekt (unbekannte Namen).
     QStringList Hinweise() const;
 
 private:
     struct Analyse;
-    int fehler(int nummer, const QString &text);
-    QString analysiere(const TReportVorlage &v, Analyse &a) const;
+    void analysiere(const TReportVorlage &v, Analyse &a) const;
     TVorlagenDaten vorlagenDaten(const TReportVorlage &v, const Analyse &a) const;
-    int setze(const TReportVorlage &v, const Analyse &a, const std::function<bool(int)> &fortschritt,
-              std::shared_ptr<TReportDokument> &ergebnis, QString &meldung);
+    std::shared_ptr<TReportDokument> setze(const TReportVorlage &v, const Analyse &a,
+                                           const std::function<bool(int)> &fortschritt);
 
     struct TabellenEintrag
     {
@@ -134,5 +125,4 @@ private:
     std::unique_ptr<TReportVorlage> m_projekt;
     std::unique_ptr<Analyse> m_analyse;
     QString m_vorschauVerzeichnis, m_exportPfad, m_vorschauDatei;
-    QString m_fehlerText;
 };

@@ -1,5 +1,6 @@
 #include "reports/reportjsondaten.h"
 
+#include "core/formatfehler.h"
 #include "reports/lldruck.h"
 
 #include <QFile>
@@ -12,9 +13,11 @@
 
 namespace {
 
-QString meldung(const QString &datei, const QString &text)
+// "d.json: text" (die Zeile steht, wo es eine gibt, im Text).
+[[noreturn]] void fehler(const QString &datei, const QString &text)
 {
-    return QFileInfo(datei).fileName() + QStringLiteral(": ") + text;
+    const QString name = QFileInfo(datei).fileName();
+    throw TFormatFehler(name, 0, name + QStringLiteral(": ") + text);
 }
 
 bool typAusText(const QString &t, TReportSpaltenTyp &typ)
@@ -45,30 +48,30 @@ QVariant alsVariant(const QJsonValue &v)
 
 } // namespace
 
-QString TReportJsonDaten::lies(const QString &datei, TLLDruck &ziel)
+void TReportJsonDaten::lies(const QString &datei, TLLDruck &ziel)
 {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
-        return meldung(datei, QStringLiteral("Die Datei lässt sich nicht lesen: ") + f.errorString());
-    return ausText(f.readAll(), datei, ziel);
+        fehler(datei, QStringLiteral("Die Datei lässt sich nicht lesen: ") + f.errorString());
+    ausText(f.readAll(), datei, ziel);
 }
 
-QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiName, TLLDruck &ziel)
+void TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiName, TLLDruck &ziel)
 {
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
     if (pe.error != QJsonParseError::NoError) {
         const int zeile = int(json.left(pe.offset).count('\n')) + 1;
-        return meldung(dateiName, QStringLiteral("Zeile %1: Kein gültiges JSON (%2).").arg(zeile).arg(pe.errorString()));
+        fehler(dateiName, QStringLiteral("Zeile %1: Kein gültiges JSON (%2).").arg(zeile).arg(pe.errorString()));
     }
     if (!doc.isObject())
-        return meldung(dateiName, QStringLiteral("Erwartet wird ein JSON-Objekt mit „variablen“ und „tabellen“."));
+        fehler(dateiName, QStringLiteral("Erwartet wird ein JSON-Objekt mit „variablen“ und „tabellen“."));
     const QJsonObject wurzel = doc.object();
     static const QStringList bekannt{QStringLiteral("variablen"), QStringLiteral("tabellen"), QStringLiteral("beziehungen"),
                                      QStringLiteral("sortierungen"), QStringLiteral("spaltentypen")};
     for (const QString &k : wurzel.keys())
         if (!bekannt.contains(k))
-            return meldung(dateiName, QStringLiteral("Unbekannter Eintrag „%1“ (erlaubt: %2).").arg(k, bekannt.join(QStringLiteral(", "))));
+            fehler(dateiName, QStringLiteral("Unbekannter Eintrag „%1“ (erlaubt: %2).").arg(k, bekannt.join(QStringLiteral(", "))));
 
     const QJsonObject variablen = wurzel.value(QStringLiteral("variablen")).toObject();
     for (auto it = variablen.begin(); it != variablen.end(); ++it) {
@@ -81,7 +84,7 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
     const QJsonObject tabellen = wurzel.value(QStringLiteral("tabellen")).toObject();
     for (auto it = tabellen.begin(); it != tabellen.end(); ++it) {
         if (!it.value().isArray())
-            return meldung(dateiName, QStringLiteral("Die Tabelle „%1“ muss eine Liste von Zeilen sein.").arg(it.key()));
+            fehler(dateiName, QStringLiteral("Die Tabelle „%1“ muss eine Liste von Zeilen sein.").arg(it.key()));
         const QJsonArray zeilen = it.value().toArray();
         // Spalten in der Reihenfolge ihres ersten Auftretens, Typ aus allen Werten.
         QStringList spalten;
@@ -89,7 +92,7 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
         QHash<QString, bool> nurGanz, nurZahl;
         for (const QJsonValue &z : zeilen) {
             if (!z.isObject())
-                return meldung(dateiName, QStringLiteral("Jede Zeile der Tabelle „%1“ muss ein Objekt sein.").arg(it.key()));
+                fehler(dateiName, QStringLiteral("Jede Zeile der Tabelle „%1“ muss ein Objekt sein.").arg(it.key()));
             const QJsonObject o = z.toObject();
             for (auto s = o.begin(); s != o.end(); ++s) {
                 if (!spalten.contains(s.key())) {
@@ -112,7 +115,7 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
             TReportSpaltenTyp t = nurGanz[s] ? TReportSpaltenTyp::Ganzzahl
                                              : (nurZahl[s] ? TReportSpaltenTyp::Gleitkomma : TReportSpaltenTyp::Text);
             if (tabTypen.contains(s) && !typAusText(tabTypen.value(s).toString(), t))
-                return meldung(dateiName, QStringLiteral("Unbekannter Spaltentyp „%1“ bei %2.%3 (Text, Ganzzahl, Gleitkomma, Datum).")
+                fehler(dateiName, QStringLiteral("Unbekannter Spaltentyp „%1“ bei %2.%3 (Text, Ganzzahl, Gleitkomma, Datum).")
                                               .arg(tabTypen.value(s).toString(), it.key(), s));
             tabelle->SpalteHinzufuegen(s, t);
         }
@@ -133,7 +136,7 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
 
     const QJsonValue bez = wurzel.value(QStringLiteral("beziehungen"));
     if (!bez.isUndefined() && !bez.isArray())
-        return meldung(dateiName, QStringLiteral("„beziehungen“ muss eine Liste sein."));
+        fehler(dateiName, QStringLiteral("„beziehungen“ muss eine Liste sein."));
     for (const QJsonValue &b : bez.toArray()) {
         const QJsonObject o = b.toObject();
         const QString eltern = o.value(QStringLiteral("eltern")).toString();
@@ -141,7 +144,7 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
         const QString schluessel = o.value(QStringLiteral("schluessel")).toString();
         TRRepTb *tb = ziel.FindeTabelle(eltern);
         if (!tb || kind.isEmpty() || schluessel.isEmpty())
-            return meldung(dateiName, QStringLiteral("Eine Beziehung braucht „eltern“ (eine Tabelle), „kind“ und „schluessel“."));
+            fehler(dateiName, QStringLiteral("Eine Beziehung braucht „eltern“ (eine Tabelle), „kind“ und „schluessel“."));
         tb->Beziehungen.Set(kind, schluessel);
     }
 
@@ -149,10 +152,9 @@ QString TReportJsonDaten::ausText(const QByteArray &json, const QString &dateiNa
     for (auto it = sortierungen.begin(); it != sortierungen.end(); ++it) {
         TRRepTb *tb = ziel.FindeTabelle(it.key());
         if (!tb)
-            return meldung(dateiName, QStringLiteral("Sortierungen für die unbekannte Tabelle „%1“.").arg(it.key()));
+            fehler(dateiName, QStringLiteral("Sortierungen für die unbekannte Tabelle „%1“.").arg(it.key()));
         const QJsonObject s = it.value().toObject();
         for (auto e = s.begin(); e != s.end(); ++e)
             tb->Sortierung.Set(e.key(), e.value().toString());
     }
-    return {};
 }

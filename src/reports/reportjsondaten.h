@@ -15,7 +15,7 @@ class TLLDruck;
 class TReportJsonDaten
 {
 public:
-    // Liefert leer oder eine deutsche Meldung mit Dateiname (und Zeile bei Syntaxfehlern).
-    static QString lies(const QString &datei, TLLDruck &ziel);
-    static QString ausText(const QByteArray &json, const QString &dateiName, TLLDruck &ziel);
+    // Wirft TFormatFehler mit Dateiname (und Zeile bei Syntaxfehlern), wenn die Datei nicht passt.
+    static void lies(const QString &datei, TLLDruck &ziel);
+    static void ausText(const QByteArray &json, const QString &dateiName, TLLDruck &ziel);
 };

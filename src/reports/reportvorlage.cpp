@@ -1,5 +1,7 @@
 #include "reports/reportvorlage.h"
 
+#include "reports/reportfehler.h"
+
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 
@@ -37,14 +39,15 @@ int zeileBeiPosition(const std::string &text, size_t pos)
     return int(std::count(text.begin(), text.begin() + qsizetype(pos), '\n'));
 }
 
-// Übersetzt die Meldung des Mustache-Parsers und ermittelt die Zeile.
-QString syntaxMeldung(const std::string &meldung, const std::string &text, int ersteZeile, const QString &datei)
+// Übersetzt die Meldung des Mustache-Parsers, ermittelt die Zeile und wirft den Vorlagenfehler.
+[[noreturn]] void syntaxFehler(const std::string &meldung, const std::string &text, int ersteZeile, const QString &datei)
 {
     static const QRegularExpression re(QStringLiteral("^(Unclosed tag|Invalid set delimiter tag|Unopened section|"
                                                       "Unclosed section)(?: \"(.*)\")? at (\\d+)$"));
     const auto m = re.match(QString::fromStdString(meldung));
     if (!m.hasMatch())
-        return TReportVorlage::Meldung(datei, 0, QStringLiteral("Fehler in der Vorlage: ") + QString::fromStdString(meldung));
+        throw TReportFehler(TReportFehler::Art::Vorlage, datei, 0,
+                            QStringLiteral("Fehler in der Vorlage: ") + QString::fromStdString(meldung));
     const int zeile = ersteZeile + zeileBeiPosition(text, m.captured(3).toULongLong());
     const QString art = m.captured(1);
     const QString name = m.captured(2);
@@ -57,7 +60,7 @@ QString syntaxMeldung(const std::string &meldung, const std::string &text, int e
         text_ = QStringLiteral("Der Abschnitt „%1“ wird geschlossen, ohne geöffnet zu sein.").arg(name);
     else
         text_ = QStringLiteral("Der Abschnitt „%1“ wird nicht geschlossen.").arg(name);
-    return TReportVorlage::Meldung(datei, zeile, text_);
+    throw TReportFehler(TReportFehler::Art::Vorlage, datei, zeile, text_);
 }
 
 bool leseMm(const QString &t, double &mm)
@@ -72,35 +75,31 @@ bool leseMm(const QString &t, double &mm)
 
 } // namespace
 
-QString TReportVorlage::Meldung(const QString &dateiName, int zeile, const QString &text)
-{
-    const QString name = QFileInfo(dateiName).fileName();
-    if (zeile <= 0)
-        return name + QStringLiteral(": ") + text;
-    return name + QStringLiteral(", Zeile ") + QString::number(zeile) + QStringLiteral(": ") + text;
-}
-
 QString TReportVorlage::Meldung(int zeile, const QString &text) const
 {
-    return Meldung(m_dateiName, zeile, text);
+    return TReportFehler::Meldung(m_dateiName, zeile, text);
 }
 
-std::unique_ptr<TReportVorlage> TReportVorlage::lies(const QString &datei, QString &fehler)
+void TReportVorlage::Fehler(int zeile, const QString &text) const
+{
+    throw TReportFehler(TReportFehler::Art::Vorlage, m_dateiName, zeile, text);
+}
+
+std::unique_ptr<TReportVorlage> TReportVorlage::lies(const QString &datei)
 {
     QFile f(datei);
-    if (!f.exists()) {
-        fehler = QStringLiteral("Die Vorlage „%1“ gibt es nicht.").arg(QFileInfo(datei).fileName());
-        return nullptr;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        fehler = QStringLiteral("Die Vorlage „%1“ lässt sich nicht lesen: %2").arg(QFileInfo(datei).fileName(), f.errorString());
-        return nullptr;
-    }
+    // Die Meldung nennt die Vorlage selbst; davor steht kein Dateiname.
+    if (!f.exists())
+        throw TReportFehler(TReportFehler::Art::Vorlage, QString(), 0,
+                            QStringLiteral("Die Vorlage „%1“ gibt es nicht.").arg(QFileInfo(datei).fileName()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw TReportFehler(TReportFehler::Art::Vorlage, QString(), 0,
+                            QStringLiteral("Die Vorlage „%1“ lässt sich nicht lesen: %2").arg(QFileInfo(datei).fileName(), f.errorString()));
     const QString text = Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi);
-    return ausText(text, datei, fehler);
+    return ausText(text, datei);
 }
 
-std::unique_ptr<TReportVorlage> TReportVorlage::ausText(const QString &text, const QString &dateiName, QString &fehler)
+std::unique_ptr<TReportVorlage> TReportVorlage::ausText(const QString &text, const QString &dateiName)
 {
     std::unique_ptr<TReportVorlage> v(new TReportVorlage);
     v->m_dateiName = dateiName;
@@ -109,9 +108,7 @@ std::unique_ptr<TReportVorlage> TReportVorlage::ausText(const QString &text, con
     const QStringList original = t.split(u'\n');
     QStringList zeilen = original;
     int rumpfZeile = 0;
-    fehler = v->leseKopf(zeilen, rumpfZeile);
-    if (!fehler.isEmpty())
-        return nullptr;
+    v->leseKopf(zeilen, rumpfZeile);
     // Kopfzeilen durch Leerzeilen ersetzen, damit Positionen im Rumpf dieselbe Zeile ergeben.
     for (int i = 0; i < rumpfZeile && i < zeilen.size(); ++i)
         zeilen[i].clear();
@@ -123,42 +120,36 @@ std::unique_ptr<TReportVorlage> TReportVorlage::ausText(const QString &text, con
     }
     v->m_rumpf = zeilen.join(u'\n').toStdString();
 
-    fehler = PruefeSyntax(v->m_rumpf, dateiName, 1);
-    if (fehler.isEmpty())
-        fehler = v->sammleTags(v->m_rumpf, 1, TVorlagenTag::Ort::Rumpf);
-    if (fehler.isEmpty() && !v->m_kopf.Kopfzeile.isEmpty()) {
+    PruefeSyntax(v->m_rumpf, dateiName, 1);
+    v->sammleTags(v->m_rumpf, 1, TVorlagenTag::Ort::Rumpf);
+    if (!v->m_kopf.Kopfzeile.isEmpty()) {
         const std::string s = v->m_kopf.Kopfzeile.toStdString();
-        fehler = PruefeSyntax(s, dateiName, v->m_kopf.KopfzeileZeile);
-        if (fehler.isEmpty())
-            fehler = v->sammleTags(s, v->m_kopf.KopfzeileZeile, TVorlagenTag::Ort::Kopfzeile);
+        PruefeSyntax(s, dateiName, v->m_kopf.KopfzeileZeile);
+        v->sammleTags(s, v->m_kopf.KopfzeileZeile, TVorlagenTag::Ort::Kopfzeile);
     }
-    if (fehler.isEmpty() && !v->m_kopf.Fusszeile.isEmpty()) {
+    if (!v->m_kopf.Fusszeile.isEmpty()) {
         const std::string s = v->m_kopf.Fusszeile.toStdString();
-        fehler = PruefeSyntax(s, dateiName, v->m_kopf.FusszeileZeile);
-        if (fehler.isEmpty())
-            fehler = v->sammleTags(s, v->m_kopf.FusszeileZeile, TVorlagenTag::Ort::Fusszeile);
+        PruefeSyntax(s, dateiName, v->m_kopf.FusszeileZeile);
+        v->sammleTags(s, v->m_kopf.FusszeileZeile, TVorlagenTag::Ort::Fusszeile);
     }
-    if (!fehler.isEmpty())
-        return nullptr;
     return v;
 }
 
-QString TReportVorlage::PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile)
+void TReportVorlage::PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile)
 {
     const kainjow::mustache::mustache m(text);
-    if (m.is_valid())
-        return {};
-    return syntaxMeldung(m.error_message(), text, ersteZeile, dateiName);
+    if (!m.is_valid())
+        syntaxFehler(m.error_message(), text, ersteZeile, dateiName);
 }
 
-QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
+void TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
 {
     rumpfZeile = 0;
     int erste = 0;
     while (erste < zeilen.size() && zeilen[erste].trimmed().isEmpty())
         ++erste;
     if (erste >= zeilen.size() || !zeilen[erste].trimmed().startsWith(QStringLiteral("<!--")))
-        return {};
+        return;
 
     struct Eintrag { QString schluessel; QString wert; int zeile; };
     std::vector<Eintrag> eintraege;
@@ -188,13 +179,13 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
         } else if (!eintraege.empty() && (z.startsWith(u' ') || z.startsWith(u'\t'))) {
             eintraege.back().wert += u'\n' + getrimmt;  // Fortsetzungszeile
         } else if (dp > 0) {
-            return Meldung(i + 1, QStringLiteral("Unbekannte Angabe „%1“ im Vorlagenkopf.").arg(getrimmt.left(dp).trimmed()));
+            Fehler(i + 1, QStringLiteral("Unbekannte Angabe „%1“ im Vorlagenkopf.").arg(getrimmt.left(dp).trimmed()));
         } else {
-            return Meldung(i + 1, QStringLiteral("Im Vorlagenkopf wird „Angabe: Wert“ erwartet."));
+            Fehler(i + 1, QStringLiteral("Im Vorlagenkopf wird „Angabe: Wert“ erwartet."));
         }
     }
     if (!geschlossen)
-        return Meldung(erste + 1, QStringLiteral("Der Vorlagenkopf wird nicht mit „-->“ geschlossen."));
+        Fehler(erste + 1, QStringLiteral("Der Vorlagenkopf wird nicht mit „-->“ geschlossen."));
 
     for (const Eintrag &e : eintraege) {
         const QString &w = e.wert;
@@ -213,7 +204,7 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
                 else if (t == QStringLiteral("letter")) m_kopf.Papier = QPageSize::Letter;
                 else if (t == QStringLiteral("legal")) m_kopf.Papier = QPageSize::Legal;
                 else
-                    return Meldung(e.zeile, QStringLiteral("Unbekannte Seitenangabe „%1“ (erlaubt: A3, A4, A5, Letter, Legal, hoch, quer).").arg(teil));
+                    Fehler(e.zeile, QStringLiteral("Unbekannte Seitenangabe „%1“ (erlaubt: A3, A4, A5, Letter, Legal, hoch, quer).").arg(teil));
             }
         } else if (e.schluessel == QStringLiteral("raender")) {
             const QStringList teile = w.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
@@ -221,7 +212,7 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
             for (const QString &teil : teile) {
                 double x = 0;
                 if (!leseMm(teil, x))
-                    return Meldung(e.zeile, QStringLiteral("Ungültiger Rand „%1“ (Millimeter zwischen 0 und 200).").arg(teil));
+                    Fehler(e.zeile, QStringLiteral("Ungültiger Rand „%1“ (Millimeter zwischen 0 und 200).").arg(teil));
                 mm.push_back(x);
             }
             if (mm.size() == 1)
@@ -231,7 +222,7 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
             else if (mm.size() == 4)
                 m_kopf.RaenderMm = QMarginsF(mm[0], mm[1], mm[2], mm[3]);
             else
-                return Meldung(e.zeile, QStringLiteral("„Ränder“ erwartet 1, 2 oder 4 Werte in mm (links oben rechts unten)."));
+                Fehler(e.zeile, QStringLiteral("„Ränder“ erwartet 1, 2 oder 4 Werte in mm (links oben rechts unten)."));
         } else if (e.schluessel == QStringLiteral("schrift")) {
             QStringList teile = w.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
             double pt = 0;
@@ -241,7 +232,7 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
                 letztes.chop(2);
             if (!teile.isEmpty() && Zahltext::leseFloat(letztes, pt)) {
                 if (pt < 4 || pt > 72)
-                    return Meldung(e.zeile, QStringLiteral("Die Schriftgröße muss zwischen 4 und 72 pt liegen."));
+                    Fehler(e.zeile, QStringLiteral("Die Schriftgröße muss zwischen 4 und 72 pt liegen."));
                 m_kopf.SchriftGroesse = pt;
                 teile.removeLast();
             }
@@ -259,22 +250,21 @@ QString TReportVorlage::leseKopf(const QStringList &zeilen, int &rumpfZeile)
             for (const QString &teil : w.split(QRegularExpression(QStringLiteral("[,;\\n]+")), Qt::SkipEmptyParts)) {
                 const QStringList ek = teil.split(QStringLiteral("->"));
                 if (ek.size() != 2 || ek[0].trimmed().isEmpty() || ek[1].trimmed().isEmpty())
-                    return Meldung(e.zeile, QStringLiteral("„Beziehung“ erwartet „ELTERNTABELLE -> KINDTABELLE“."));
+                    Fehler(e.zeile, QStringLiteral("„Beziehung“ erwartet „ELTERNTABELLE -> KINDTABELLE“."));
                 m_kopf.Beziehungen.push_back({ek[0].trimmed(), ek[1].trimmed(), e.zeile});
             }
         } else if (e.schluessel.startsWith(QStringLiteral("sortierung"))) {
             for (const QString &teil : w.split(QRegularExpression(QStringLiteral("[,;\\n]+")), Qt::SkipEmptyParts)) {
                 const qsizetype gl = teil.indexOf(u'=');
                 if (gl <= 0 || teil.mid(gl + 1).trimmed().isEmpty())
-                    return Meldung(e.zeile, QStringLiteral("„Sortierung“ erwartet „TABELLE = NAME DER SORTIERUNG“."));
+                    Fehler(e.zeile, QStringLiteral("„Sortierung“ erwartet „TABELLE = NAME DER SORTIERUNG“."));
                 m_kopf.Sortierungen.push_back({teil.left(gl).trimmed(), teil.mid(gl + 1).trimmed(), e.zeile});
             }
         }
     }
-    return {};
 }
 
-QString TReportVorlage::sammleTags(const std::string &text, int ersteZeile, TVorlagenTag::Ort ort)
+void TReportVorlage::sammleTags(const std::string &text, int ersteZeile, TVorlagenTag::Ort ort)
 {
     size_t pos = 0;
     while ((pos = text.find("{{", pos)) != std::string::npos) {
@@ -296,9 +286,9 @@ QString TReportVorlage::sammleTags(const std::string &text, int ersteZeile, TVor
             case u'!':
                 continue;
             case u'=':
-                return Meldung(zeile, QStringLiteral("Das Ändern der Tag-Zeichen ({{=...=}}) wird nicht unterstützt."));
+                Fehler(zeile, QStringLiteral("Das Ändern der Tag-Zeichen ({{=...=}}) wird nicht unterstützt."));
             case u'>':
-                return Meldung(zeile, QStringLiteral("Teilvorlagen ({{>...}}) werden nicht unterstützt."));
+                Fehler(zeile, QStringLiteral("Teilvorlagen ({{>...}}) werden nicht unterstützt."));
             case u'#': tag.Typ = TVorlagenTag::Art::Abschnitt; s.remove(0, 1); break;
             case u'^': tag.Typ = TVorlagenTag::Art::Umgekehrt; s.remove(0, 1); break;
             case u'/': tag.Typ = TVorlagenTag::Art::Ende; s.remove(0, 1); break;
@@ -308,8 +298,7 @@ QString TReportVorlage::sammleTags(const std::string &text, int ersteZeile, TVor
         }
         tag.Name = s.trimmed();
         if (tag.Name.isEmpty())
-            return Meldung(zeile, QStringLiteral("Leeres Tag „{{}}“."));
+            Fehler(zeile, QStringLiteral("Leeres Tag „{{}}“."));
         m_tags.push_back(tag);
     }
-    return {};
 }

@@ -49,7 +49,7 @@ struct TVorlagenKopf
 };
 
 // Eine Reportvorlage (*.lst): HTML mit Mustache-Abschnitten und einem Kopf in einem
-// HTML-Kommentar am Anfang. Lesen prüft Kopf und Tag-Syntax; Fehler nennen Datei und Zeile.
+// HTML-Kommentar am Anfang. Lesen prüft Kopf und Tag-Syntax; Fehler (TReportFehler) nennen Datei und Zeile.
 //
 //   <!--
 //   Titel: Schlagblatt
@@ -63,10 +63,10 @@ struct TVorlagenKopf
 class TReportVorlage
 {
 public:
-    // Liest eine Vorlagendatei; nullptr und eine deutsche Meldung in fehler, wenn das nicht geht.
-    static std::unique_ptr<TReportVorlage> lies(const QString &datei, QString &fehler);
+    // Liest eine Vorlagendatei; wirft TReportFehler, wenn sie fehlt, unlesbar oder fehlerhaft ist.
+    static std::unique_ptr<TReportVorlage> lies(const QString &datei);
     // Dieselbe Prüfung über einem Text (Designer); dateiName steht nur in den Meldungen.
-    static std::unique_ptr<TReportVorlage> ausText(const QString &text, const QString &dateiName, QString &fehler);
+    static std::unique_ptr<TReportVorlage> ausText(const QString &text, const QString &dateiName);
 
     const QString &DateiName() const { return m_dateiName; }
     const TVorlagenKopf &Kopf() const { return m_kopf; }
@@ -74,17 +74,18 @@ public:
     const std::string &RumpfUtf8() const { return m_rumpf; }
     const std::vector<TVorlagenTag> &Tags() const { return m_tags; }
 
-    // "Schlag.lst, Zeile 3: text"
+    // "Schlag.lst, Zeile 3: text" (Hinweise)
     QString Meldung(int zeile, const QString &text) const;
-    static QString Meldung(const QString &dateiName, int zeile, const QString &text);
+    // Wirft den Vorlagenfehler zu dieser Zeile.
+    [[noreturn]] void Fehler(int zeile, const QString &text) const;
 
-    // Prüft einen Mustache-Text; liefert leer oder die Meldung mit der Zeile (ersteZeile = Zeile des Textanfangs).
-    static QString PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile);
+    // Prüft einen Mustache-Text (ersteZeile = Zeile des Textanfangs); wirft TReportFehler mit der Zeile.
+    static void PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile);
 
 private:
     TReportVorlage() = default;
-    QString leseKopf(const QStringList &zeilen, int &rumpfZeile);
-    QString sammleTags(const std::string &text, int ersteZeile, TVorlagenTag::Ort ort);
+    void leseKopf(const QStringList &zeilen, int &rumpfZeile);
+    void sammleTags(const std::string &text, int ersteZeile, TVorlagenTag::Ort ort);
 
     QString m_dateiName;
     TVorlagenKopf m_kopf;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/reportfehler.h"
 #include "reports/reporttabelle.h"
 #include "reports/vorlagenausdruck.h"
 
@@ -41,11 +42,6 @@ struct TVorlagenDaten
     int TabellenIndex(const QString &name) const;
     // Tabellenname wie in den Daten (Groß-/Kleinschreibung egal) oder leer.
     QString TabellenName(const QString &name) const;
-};
-
-// Abbruch durch den Benutzer während des Setzens.
-struct TDruckAbbruch
-{
 };
 
 // Auflösung der Tag-Namen beim Setzen einer Vorlage mit Mustache: jede Tabellenzeile und jede

@@ -3,6 +3,7 @@
 #include "core/textdatei.h"
 #include "reports/reportdokument.h"
 #include "reports/reportengine.h"
+#include "reports/reportfehler.h"
 #include "reports/reporttabelle.h"
 #include "ui/vorschaufenster.h"
 
@@ -262,15 +263,18 @@ void TDesignerFenster::eintragEinfuegen(QTreeWidgetItem *eintrag)
 void TDesignerFenster::VorschauAktualisieren()
 {
     m_verzoegerung->stop();
-    QString fehler;
     QStringList hinweise;
-    auto dok = m_engine.Probedruck(Text(), m_datei.isEmpty() ? QStringLiteral("neue Vorlage.lst") : m_datei, fehler,
-                                   &hinweise);
-    m_fehler = fehler;
+    std::shared_ptr<TReportDokument> dok;
+    m_fehler.clear();
+    try {
+        dok = m_engine.Probedruck(Text(), m_datei.isEmpty() ? QStringLiteral("neue Vorlage.lst") : m_datei, &hinweise);
+    } catch (const TReportFehler &e) {
+        m_fehler = e.Meldung();
+    }
     m_hinweise = hinweise;
     if (!dok) {
         // "Datei, Zeile 12: ..." -> Verweis, der zur Zeile springt
-        QString html = fehler.toHtmlEscaped();
+        QString html = m_fehler.toHtmlEscaped();
         static const QRegularExpression zeileRe(QStringLiteral("Zeile (\\d+)"));
         const auto m = zeileRe.match(html);
         if (m.hasMatch())

@@ -18,7 +18,7 @@ std::unique_ptr<QPrinter> TDruckDialog::NeuerDrucker()
     return d;
 }
 
-bool TDruckDialog::AufDrucker(QPrinter &drucker, const TReportDokument &dokument, QString &fehler)
+void TDruckDialog::AufDrucker(QPrinter &drucker, const TReportDokument &dokument)
 {
     drucker.setFullPage(true);
     if (drucker.docName().isEmpty())
@@ -28,12 +28,11 @@ bool TDruckDialog::AufDrucker(QPrinter &drucker, const TReportDokument &dokument
         erste = drucker.fromPage() - 1;
         letzte = drucker.toPage() > 0 ? drucker.toPage() - 1 : -1;
     }
-    return dokument.Ausgeben(drucker, fehler, {}, erste, letzte);
+    dokument.Ausgeben(drucker, {}, erste, letzte);
 }
 
-bool TDruckDialog::Drucken(QWidget *eltern, const TReportDokument &dokument, QString &fehler, QPrinter *drucker)
+bool TDruckDialog::Drucken(QWidget *eltern, const TReportDokument &dokument, QPrinter *drucker)
 {
-    fehler.clear();
     std::unique_ptr<QPrinter> eigener;
     if (!drucker) {
         eigener = NeuerDrucker();
@@ -46,7 +45,8 @@ bool TDruckDialog::Drucken(QWidget *eltern, const TReportDokument &dokument, QSt
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return AufDrucker(*drucker, dokument, fehler);
+    AufDrucker(*drucker, dokument);
+    return true;
 }
 
 TDruckOberflaecheQt::TDruckOberflaecheQt(QWidget *eltern) : m_eltern(eltern) {}
@@ -100,11 +100,11 @@ void TDruckOberflaecheQt::VorschauZeigen(std::shared_ptr<const TReportDokument> 
     fenster.exec();
 }
 
-bool TDruckOberflaecheQt::Drucken(const TReportDokument &dokument, QString &fehler)
+bool TDruckOberflaecheQt::Drucken(const TReportDokument &dokument)
 {
     if (!m_drucker)
         m_drucker = TDruckDialog::NeuerDrucker();
-    return TDruckDialog::Drucken(m_eltern, dokument, fehler, m_drucker.get());
+    return TDruckDialog::Drucken(m_eltern, dokument, m_drucker.get());
 }
 
 void TDruckOberflaecheQt::Designen(TReportEngine &engine, const QString &datei, bool mitVorschau)

@@ -17,10 +17,11 @@ class TDruckDialog
 {
 public:
     // Zeigt den Druckdialog (mit dem gegebenen oder einem neuen Drucker) und druckt die gewählten
-    // Seiten. false bei Abbruch (fehler leer) oder Fehler (fehler gesetzt).
-    static bool Drucken(QWidget *eltern, const TReportDokument &dokument, QString &fehler, QPrinter *drucker = nullptr);
-    // Druckt ohne Dialog auf einen eingerichteten Drucker (Seitenbereich des Druckers wird beachtet).
-    static bool AufDrucker(QPrinter &drucker, const TReportDokument &dokument, QString &fehler);
+    // Seiten. false bei Abbruch; ein Fehler des Druckers kommt als TReportFehler.
+    static bool Drucken(QWidget *eltern, const TReportDokument &dokument, QPrinter *drucker = nullptr);
+    // Druckt ohne Dialog auf einen eingerichteten Drucker (Seitenbereich des Druckers wird beachtet);
+    // wirft TReportFehler.
+    static void AufDrucker(QPrinter &drucker, const TReportDokument &dokument);
     // Ein Drucker, wie ihn Reports brauchen: hohe Auflösung, ganze Seite.
     static std::unique_ptr<QPrinter> NeuerDrucker();
 };
@@ -39,7 +40,7 @@ public:
     bool Fortschritt(const QString &text, int prozent) override;
     void FortschrittBeenden() override;
     void VorschauZeigen(std::shared_ptr<const TReportDokument> dokument, const QString &datei) override;
-    bool Drucken(const TReportDokument &dokument, QString &fehler) override;
+    bool Drucken(const TReportDokument &dokument) override;
     void Designen(TReportEngine &engine, const QString &datei, bool mitVorschau) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "config/pfade.h"
 #include "reports/reportdokument.h"
+#include "reports/reportfehler.h"
 #include "ui/druckdialog.h"
 
 #include <QFileDialog>
@@ -274,10 +275,11 @@ bool TVorschauFenster::SpeichernAls(const QString &datei)
             ziel += QStringLiteral(".pdf");
         TVelmoraPfade::SetLastExportDir(QFileInfo(ziel).absolutePath());
     }
-    QString fehler;
-    if (!m_dokument->SchreibePdf(ziel, fehler)) {
+    try {
+        m_dokument->SchreibePdf(ziel);
+    } catch (const TReportFehler &e) {
         if (datei.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("Als PDF speichern"), fehler);
+            QMessageBox::warning(this, QStringLiteral("Als PDF speichern"), e.Meldung());
         return false;
     }
     return true;
@@ -287,7 +289,9 @@ void TVorschauFenster::Drucken()
 {
     if (!m_dokument)
         return;
-    QString fehler;
-    if (!TDruckDialog::Drucken(this, *m_dokument, fehler, m_drucker) && !fehler.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Drucken"), fehler);
+    try {
+        TDruckDialog::Drucken(this, *m_dokument, m_drucker);
+    } catch (const TReportFehler &e) {
+        QMessageBox::warning(this, QStringLiteral("Drucken"), e.Meldung());
+    }
 }

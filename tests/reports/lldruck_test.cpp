@@ -1,5 +1,6 @@
 #include "reporttesthilfe.h"
 
+#include "core/formatfehler.h"
 #include "reports/reportjsondaten.h"
 #include "reports/vorlagenausdruck.h"
 
@@ -314,7 +315,7 @@ TEST(ReportBeispiel, SchlagLstMitJsonBeispiel)
 {
     QTemporaryDir dir;
     TLLDruck druck(dir.path(), dir.path());
-    ASSERT_EQ(TReportJsonDaten::lies(QStringLiteral(KAMVERO_TEST_DATA "/schlag.json"), druck), QString());
+    ASSERT_NO_THROW(TReportJsonDaten::lies(QStringLiteral(KAMVERO_TEST_DATA "/schlag.json"), druck));
     druck.SetVorschauDateiName(QStringLiteral("Schlag.pdf"));
     ASSERT_EQ(druck.reportDrucken(QStringLiteral(KAMVERO_TEST_DATA "/schlagblatt_einfach.lst"), false, false, 0,
                                   QString(), false),
@@ -350,14 +351,18 @@ TEST(ReportJson, FehlerNennenDateiUndZeile)
     };
     for (const auto &f : faelle) {
         druck.ZurueckSetzen();
-        const QString fehler = TReportJsonDaten::ausText(f.json, QStringLiteral("/irgendwo/d.json"), druck);
-        EXPECT_TRUE(fehler.startsWith(f.erwartet)) << fehler.toStdString();
+        try {
+            TReportJsonDaten::ausText(f.json, QStringLiteral("/irgendwo/d.json"), druck);
+            ADD_FAILURE() << "kein Fehler bei " << f.json.toStdString();
+        } catch (const TFormatFehler &e) {
+            EXPECT_TRUE(e.Meldung().startsWith(f.erwartet)) << e.Meldung().toStdString();
+            EXPECT_EQ(e.Datei(), QStringLiteral("d.json"));
+        }
     }
     // Spaltentypen aus den Werten
     druck.ZurueckSetzen();
-    ASSERT_EQ(TReportJsonDaten::ausText("{\"tabellen\": {\"T\": [{\"I\": 1, \"F\": 1, \"S\": \"x\"}, {\"I\": 2, \"F\": 1.5, \"S\": 3}]}}",
-                                        QStringLiteral("d.json"), druck),
-              QString());
+    ASSERT_NO_THROW(TReportJsonDaten::ausText("{\"tabellen\": {\"T\": [{\"I\": 1, \"F\": 1, \"S\": \"x\"}, {\"I\": 2, \"F\": 1.5, \"S\": 3}]}}",
+                                              QStringLiteral("d.json"), druck));
     const TReportTabelle &t = *druck.FindeTabelle(QStringLiteral("T"))->Tabelle;
     EXPECT_EQ(t.Spalte(t.SpaltenIndex(QStringLiteral("I"))).Typ, TReportSpaltenTyp::Ganzzahl);
     EXPECT_EQ(t.Spalte(t.SpaltenIndex(QStringLiteral("F"))).Typ, TReportSpaltenTyp::Gleitkomma);

@@ -115,7 +115,7 @@ public:
         gezeigt = std::move(dok);
         gezeigteDatei = datei;
     }
-    bool Drucken(const TReportDokument &, QString &) override { ++gedruckt; return true; }
+    bool Drucken(const TReportDokument &) override { ++gedruckt; return true; }
     void Designen(TReportEngine &, const QString &datei, bool) override { designt = datei; }
 
     QString gewaehlteDatei, dateiwahlTitel, fortschrittTitel, gezeigteDatei, designt;

@@ -119,8 +119,7 @@ TEST(Druckdialog, DrucktAlleOderGewaehlteSeiten)
             drucker->setPrintRange(QPrinter::PageRange);
             drucker->setFromTo(f.von, f.bis);
         }
-        QString fehler;
-        ASSERT_TRUE(TDruckDialog::AufDrucker(*drucker, *dok, fehler)) << fehler.toStdString();
+        ASSERT_NO_THROW(TDruckDialog::AufDrucker(*drucker, *dok));
         drucker.reset();
         EXPECT_EQ(pdfInfo(ziel, QStringLiteral("Pages")), f.seiten);
         EXPECT_TRUE(pdfText(ziel, 1).contains(f.ersteSeite));

@@ -19,7 +19,7 @@ public:
     {
         gezeigt.push_back(std::move(dokument));
     }
-    bool Drucken(const TReportDokument &, QString &) override { return true; }
+    bool Drucken(const TReportDokument &) override { return true; }
     void Designen(TReportEngine &, const QString &datei, bool) override { designt.push_back(datei); }
 
     std::vector<std::shared_ptr<const TReportDokument>> gezeigt;
