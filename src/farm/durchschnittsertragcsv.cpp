@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,16 +34,32 @@ QString zellenText(const TDurchschnittsertragObj &e, const QString &spalte)
     return QString();
 }
 
-// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0.
-void zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
+// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0. Eine nicht endliche Zahl ("NAN", "INF")
+// wird nicht übernommen: false.
+bool zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
 {
     if (text.isEmpty())
-        return;
+        return true;
     switch (spaltenArt(spalte)) {
     case Art::Ganz: e.SetValueInt(spalte, Zahltext::intOder0(text.trimmed())); break;
-    case Art::Gleit: e.SetValueFloat(spalte, Zahltext::floatOder0(text.trimmed())); break;
+    case Art::Gleit: {
+        const double x = Zahltext::floatOder0(text.trimmed());
+        if (!std::isfinite(x))
+            return false;
+        e.SetValueFloat(spalte, x);
+        break;
+    }
     case Art::Text: e.SetValue(spalte, text, u'S'); break;
     }
+    return true;
+}
+
+bool alleZahlenEndlich(const TDurchschnittsertragObj &e)
+{
+    for (const TWert &w : e.Werte())
+        if (w.ParamTyp == u'F' && !std::isfinite(w.AsFloat()))
+            return false;
+    return true;
 }
 
 QString praefix(bool nKulisse)
@@ -179,9 +196,15 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
                                      .arg(QString::number(zellen.size()), QString::number(AnzahlSpalten)));
         auto e = std::make_unique<TDurchschnittsertragObj>();
         for (int s = 0; s < AnzahlSpalten; ++s)
-            zelleLesen(*e, Spalten()[s], zellen[s]);
+            if (!zelleLesen(*e, Spalten()[s], zellen[s]))
+                return fehler(i + 1, QStringLiteral("\"%1\" in der Spalte \"%2\" ist keine gültige Zahl.")
+                                         .arg(zellen[s].trimmed(), soll[s]));
         e->SetN_Kulisse(nKulisse);
         e->Berechne();
+        // Aus großen Werten kann ein unendlicher Durchschnitt werden; der ließe sich weder speichern noch sichern.
+        if (!alleZahlenEndlich(*e))
+            return fehler(i + 1, QStringLiteral("Die Werte der Frucht \"%1\" ergeben keinen gültigen Durchschnitt.")
+                                     .arg(e->GetValue(QStringLiteral("FRUCHTNAME")).trimmed()));
         r.Datensaetze.push_back(std::move(e));
     }
     return r;
