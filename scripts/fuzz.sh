@@ -4,6 +4,7 @@
 # ZIEL ist der Name eines Ziels in tests/fuzz/<ziel>.cpp (ohne Endung). Gebaut wird mit clang nach
 # build-fuzz/; neue Eingaben landen in build-fuzz/funde/<ziel>/, Befunde (Absturz, Leck, Hänger) in
 # build-fuzz/befunde/<ziel>/. Der eingecheckte Korpus tests/fuzz/korpus/<ziel>/ wird nur gelesen.
+# Mit LAEUFE=n endet der Lauf schon nach n Ausführungen, falls das vor Ablauf der Minuten geschieht.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,6 +69,7 @@ OPTIONEN=(
     -print_final_stats=1
     -artifact_prefix="$BEFUNDE/"
 )
+[ -n "${LAEUFE:-}" ] && OPTIONEN+=(-runs="$LAEUFE")
 [ -f "tests/fuzz/$ZIEL.dict" ] && OPTIONEN+=(-dict="tests/fuzz/$ZIEL.dict")
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
