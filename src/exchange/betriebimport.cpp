@@ -91,7 +91,8 @@ TBetriebImport TBetriebImport::LesenAusDatei(const QString &pfad)
 
 QString TBetriebImport::Pruefen(int monat, const TBetriebsListe &betriebe) const
 {
-    if (Kopf.BetNr <= 0)
+    // Mehr als zwölf Ziffern passen nicht in die Spalte der Betriebsnummer.
+    if (Kopf.BetNr <= 0 || Kopf.BetNr > 999999999999LL)
         return betriebe.CheckBetriebParameter(0, WJVon(monat));
     // Ohne Zeile "Düngejahr" entstünde das Jahr 0.
     if (!Kopf.JahrGefunden || Kopf.Jahr < 1000 || Kopf.Jahr > 9999)

@@ -34,24 +34,31 @@ QString zellenText(const TDurchschnittsertragObj &e, const QString &spalte)
     return QString();
 }
 
-// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0. Eine nicht endliche Zahl ("NAN", "INF")
-// wird nicht übernommen: false.
-bool zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
+// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0. Nicht übernommen werden nicht endliche
+// Zahlen ("NAN", "INF") und Texte mit Steuerzeichen (die Sicherung wiese den Betrieb danach ab): dann der
+// Grund, sonst leer.
+QString zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
 {
     if (text.isEmpty())
-        return true;
+        return QString();
     switch (spaltenArt(spalte)) {
     case Art::Ganz: e.SetValueInt(spalte, Zahltext::intOder0(text.trimmed())); break;
     case Art::Gleit: {
         const double x = Zahltext::floatOder0(text.trimmed());
         if (!std::isfinite(x))
-            return false;
+            return QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(text.trimmed());
         e.SetValueFloat(spalte, x);
         break;
     }
-    case Art::Text: e.SetValue(spalte, text, u'S'); break;
+    case Art::Text:
+        for (const QChar c : text)
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                return QStringLiteral("Der Text enthält das Steuerzeichen U+%1.")
+                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+        e.SetValue(spalte, text, u'S');
+        break;
     }
-    return true;
+    return QString();
 }
 
 bool alleZahlenEndlich(const TDurchschnittsertragObj &e)
@@ -196,9 +203,8 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
                                      .arg(QString::number(zellen.size()), QString::number(AnzahlSpalten)));
         auto e = std::make_unique<TDurchschnittsertragObj>();
         for (int s = 0; s < AnzahlSpalten; ++s)
-            if (!zelleLesen(*e, Spalten()[s], zellen[s]))
-                return fehler(i + 1, QStringLiteral("\"%1\" in der Spalte \"%2\" ist keine gültige Zahl.")
-                                         .arg(zellen[s].trimmed(), soll[s]));
+            if (const QString grund = zelleLesen(*e, Spalten()[s], zellen[s]); !grund.isEmpty())
+                return fehler(i + 1, QStringLiteral("Spalte \"%1\": %2").arg(soll[s], grund));
         e->SetN_Kulisse(nKulisse);
         e->Berechne();
         // Aus großen Werten kann ein unendlicher Durchschnitt werden; der ließe sich weder speichern noch sichern.

@@ -104,6 +104,17 @@ TEST(BetriebimportKopf, PruefungUndInfo)
     EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Düngejahr fehlt."));
     import.Kopf.BetNr = 0;
     EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+
+    // Mehr als zwölf Ziffern passen nicht in die Betriebsnummer; ein Jahr mit mehr als vier Ziffern liefe
+    // beim Bilden des Beginns über.
+    import.Kopf.BetNr = 1234567890123;
+    import.Kopf.JahrGefunden = true;
+    EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+    import.Kopf.BetNr = 0;
+    import.Kopf.Jahr = 999999999;
+    EXPECT_EQ(import.WJVon(12), 0);
+    EXPECT_EQ(import.Pruefen(12, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+    EXPECT_EQ(import.Info(12), QStringLiteral("000000000000 00.00.0000 Testhof"));
 }
 
 namespace {

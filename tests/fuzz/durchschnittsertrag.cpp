@@ -1,14 +1,12 @@
 // Durchschnittserträge als CSV: die Eingabe ist der Dateiinhalt (Bytes), gelesen wie vom Programm.
 // Zusagen: kein Absturz; eine abgewiesene Datei liefert keine Datensätze und eine Meldung; jede Zahl eines
-// gelesenen (und berechneten) Datensatzes ist endlich; was gelesen wurde, schreibt der Export so, dass der
+// gelesenen (und berechneten) Datensatzes ist endlich, kein Text enthält Steuerzeichen, die die Sicherung abweist; was gelesen wurde, schreibt der Export so, dass der
 // Import es wieder liest, und ein zweiter Durchgang ändert den Text nicht mehr.
 
 #include "core/textdatei.h"
 #include "farm/durchschnittsertrag.h"
 #include "farm/durchschnittsertragcsv.h"
-#include "fuzz/fuzzhilfe.h"
-
-#include <cmath>
+#include "fuzz/aufnahme.h"
 
 namespace {
 
@@ -21,12 +19,10 @@ TDurchschnittsertragsListe AlsListe(TDurchschnittsertragCsv::TLeseErgebnis &gele
     return liste;
 }
 
-void AlleZahlenEndlich(const TDurchschnittsertragsListe &liste, const QString &text)
+void Aufnehmbar(const TDurchschnittsertragsListe &liste)
 {
     for (const TDurchschnittsertragObj *e : liste)
-        for (const TWert &w : e->Werte())
-            if (w.ParamTyp == u'F')
-                Fuzz::Pruefe(std::isfinite(w.AsFloat()), "nicht endliche Zahl gelesen", w.Name + u'=' + w.Wert);
+        Fuzz::PruefeAufnehmbar(*e, "Durchschnittsertrag");
 }
 
 } // namespace
@@ -44,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         return 0;
     }
     TDurchschnittsertragsListe liste = AlsListe(gelesen);
-    AlleZahlenEndlich(liste, text);
+    Aufnehmbar(liste);
     for (const TDurchschnittsertragObj *e : liste)
         (void)liste.ErtragsInfo(e->GetValueInt(QStringLiteral("FRUCHTNR")));
 
