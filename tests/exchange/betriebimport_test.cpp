@@ -5,6 +5,7 @@
 #include "storage/dbtesthilfe.h"
 
 #include "core/formatfehler.h"
+#include "core/textdatei.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,23 @@ TEST(BetriebimportKopf, MarkenWerteUndGrenzen)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
         f.pruefen(TBetriebImport::KopfLesen(f.zeilen));
+    }
+}
+
+// Die Stammdaten des Kopfs werden gespeichert und gesichert: ein Steuerzeichen (hier aus Windows-1252 0x81)
+// weist die Datei ab, auch wenn es hinter der Kopfzeile der Schlagliste steht.
+TEST(BetriebimportKopf, SteuerzeichenInDenStammdaten)
+{
+    const QByteArray kopf = Textdatei::alsWindows1252(QStringLiteral("InVekoS-Nr;12345;;\r\nDüngejahr;2025;;\r\n"), QString());
+    const QByteArray liste = Textdatei::alsWindows1252(schlagliste(), QString());
+    for (const QByteArray &daten : {kopf + "Betrieb;Hof\x81;;\r\n" + liste, kopf + "SchlagIdent;x\r\nOrt;1 A\x81;;\r\n"}) {
+        try {
+            TBetriebImport::Lesen(daten, QStringLiteral("b.csv"));
+            ADD_FAILURE() << "Steuerzeichen angenommen";
+        } catch (const TFormatFehler &e) {
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("b.csv"))) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("Steuerzeichen"))) << e.Meldung().toStdString();
+        }
     }
 }
 

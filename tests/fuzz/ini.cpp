@@ -25,12 +25,18 @@ QString Inhalt(const TIniDatei &ini)
     return r;
 }
 
+// Die INI-Schreibweise des SQL kennt nur einen Zeilenumbruch: CR LF und CR allein werden zu LF.
+QString Zeilenumbrueche(QString sql)
+{
+    return sql.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 QString Kennwerte(const TKennwertListe &liste)
 {
     QString r;
     for (int i = 0; i < liste.Count(); ++i) {
         const TKennwert &kw = *liste.Items(i);
-        r += QString::number(kw.KwNr) + u'\n' + kw.Name + u'\n' + kw.Beschreibung + u'\n' + kw.Abfrage + u'\n';
+        r += QString::number(kw.KwNr) + u'\n' + kw.Name + u'\n' + kw.Beschreibung + u'\n' + Zeilenumbrueche(kw.Abfrage) + u'\n';
     }
     return r;
 }
@@ -59,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
     // Kennwerte: laden, in eine Kopie speichern, wieder laden.
     const TKennwertListe kw1(pfad);
     for (int i = 0; i < kw1.Count(); ++i)
-        Fuzz::Pruefe(TKennwertListe::SqlAusIni(TKennwertListe::SqlFuerIni(kw1.Items(i)->Abfrage)) == kw1.Items(i)->Abfrage,
+        Fuzz::Pruefe(TKennwertListe::SqlAusIni(TKennwertListe::SqlFuerIni(kw1.Items(i)->Abfrage))
+                         == Zeilenumbrueche(kw1.Items(i)->Abfrage),
                      "SQL übersteht die INI-Schreibweise nicht", kw1.Items(i)->Abfrage);
     const QString kopie = Fuzz::AlsDatei(QStringLiteral("KW-Kopie.ini"), Fuzz::Bytes(daten, groesse));
     try {
