@@ -49,12 +49,12 @@ if [ ! -f "$BAU/build.ninja" ]; then
 fi
 nice -n 10 cmake --build "$BAU" --target "fuzz_$ZIEL" --parallel 2
 
-# Längste Eingabe je Ziel: etwas mehr als die größte echte Datei dieser Art.
+# Längste Eingabe je Ziel: kurz genug für viele Ausführungen; die Strukturen der echten Dateien (Kopf,
+# Zeilen, Blöcke) passen hinein, die Saatdateien werden dafür gekürzt.
 case "$ZIEL" in
     formel) MAXLEN=1024 ;;
-    ini) MAXLEN=16384 ;;
     sicherung) MAXLEN=65536 ;;
-    *) MAXLEN=32768 ;;
+    *) MAXLEN=4096 ;;
 esac
 
 FUNDE="$BAU/funde/$ZIEL"
