@@ -32,10 +32,10 @@ void PruefungSetzen(TPruefung p)
     pruefung() = std::move(p);
 }
 
-void Fehlt(const QString &name)
+void Fehlt(const QString &name, const TWertListe &liste)
 {
     if (pruefung() && !name.startsWith(u'_'))
-        pruefung()(name);
+        pruefung()(name, liste.Tabellen());
 }
 
 } // namespace Wertnamen
@@ -47,7 +47,7 @@ const TWert *gelesen(const TWertListe &liste, const QString &name)
 {
     const TWert *w = liste.GetWert(name);
     if (!w)
-        Wertnamen::Fehlt(name);
+        Wertnamen::Fehlt(name, liste);
     return w;
 }
 

@@ -38,6 +38,9 @@ public:
     TWertListe &operator=(TWertListe &&) noexcept = default;
     virtual ~TWertListe() = default;
 
+    // Die Tabellen, deren Zeilen dieser Datensatz hält (für die Prüfung der Wertnamen); leer, wenn offen.
+    virtual QStringList Tabellen() const { return {}; }
+
     int Count() const { return int(m_werte.size()); }
 
     // Suche und Entfernen

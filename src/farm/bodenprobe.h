@@ -13,6 +13,8 @@ class THumusGruppen;
 class TBodenProbe : public TSortWertList
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("BODENUNTERSUCHUNG")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
     int ProbeJahr() const { return GetValueInt(QStringLiteral("PROBEJAHR")); }

@@ -1,5 +1,6 @@
 // Fragen des Betriebsjahrs zur Düngung und die Zuteilungslisten für Auswertungen.
 #include "farm/betrieb.h"
+#include "farm/zuteilungsangaben.h"
 
 #include <cmath>
 
@@ -15,14 +16,12 @@ void wertUebernehmen(TWertListe &ziel, const TWertListe &quelle, const QString &
 template <typename Zuteilung>
 void berichtsWerteSetzen(const TBetrieb &b, Zuteilung &z, bool mitFruchtNr)
 {
-    if (const TFrucht *f = b.Fruechte.GetFrucht(z.Schlag_ID(), z.Frucht_ID())) {
-        wertUebernehmen(z, *f, QStringLiteral("FRUCHTNAME"));
-        if (mitFruchtNr)
-            wertUebernehmen(z, *f, QStringLiteral("FRUCHTNR"));
-    }
+    if (const TFrucht *f = b.Fruechte.GetFrucht(z.Schlag_ID(), z.Frucht_ID()))
+        for (const QString &name : Zuteilungsangaben::VonDerKultur())
+            if (mitFruchtNr || name != QStringLiteral("FRUCHTNR"))
+                wertUebernehmen(z, *f, name);
     if (const TSchlag *s = b.Schlaege.FindeSchlag(z.Schlag_ID()))
-        for (const QString &name : {QStringLiteral("SORT_ID"), QStringLiteral("SCHLAG_NR_ANTRAG"), QStringLiteral("SCHLAGNAME"),
-                                    QStringLiteral("FLAECHE"), QStringLiteral("WSG")})
+        for (const QString &name : Zuteilungsangaben::VomSchlag())
             wertUebernehmen(z, *s, name);
 }
 

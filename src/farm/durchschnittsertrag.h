@@ -10,6 +10,8 @@
 class TDurchschnittsertragObj : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("VORJAHRESERTRAEGE")}; }
+
     static constexpr int AnzahlJahre = 6;
 
     // Jahre 1 bis 5 zählen, Jahr 6 nicht.

@@ -17,6 +17,8 @@ class TKulturNachSchlageListe;
 class TFrucht : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("FRUCHTFOLGE")}; }
+
     // N_KORR_KULISSE: noch nicht gesetzt.
     static constexpr double KulisseNichtGesetzt = -100000.0;
 

@@ -13,6 +13,8 @@ class TMineralDungNachSchlagewerte;
 class TMineralDungEigen : public TNaehrstoffGehalte
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("MINERAL_DUENGER")}; }
+
     int ID() const { return GetValueInt(QStringLiteral("LFDNR")); }
     void SetID(int id) { SetValueInt(QStringLiteral("LFDNR"), id); }
     QString MineralDungName() const { return GetValue(QStringLiteral("MINERAL_DUENGER_NAME")); }

@@ -12,6 +12,8 @@
 class TMineralDungZuteilung : public TNaehrstoffGehalte
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("MINERAL_DUNG_ZUTEILUNG"), QStringLiteral("DOKU_MINERAL_DUNG_ZUTEILUNG")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
     int Frucht_ID() const { return GetValueInt(QStringLiteral("FRUCHT_ID")); }

@@ -14,6 +14,8 @@ class TSchlagListe;
 class TPflanzenSchutzGabe : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("DOKU_PFLANZENSCHUTZ")}; }
+
     // Herkunft (AUS_LISTE)
     static constexpr int AusZugelassen = 0;
     static constexpr int AusAbgelaufen = 1;

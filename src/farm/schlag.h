@@ -11,6 +11,8 @@ class TNutzungsCodesOhneAufzeichnung;
 class TSchlag : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("SCHLAEGE")}; }
+
     // Vorgaben eines im Schlagformular neu angelegten Schlags.
     static constexpr double StandardGrenze170 = 170.0;
 

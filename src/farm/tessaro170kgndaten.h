@@ -7,6 +7,8 @@
 class TTessaro170KgNDatenZeile : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("TESSARO_DATEN_170")}; }
+
     // Höchstlänge der Spalte ZEILE.
     static constexpr int MaxLaenge = 200;
 

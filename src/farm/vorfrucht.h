@@ -14,6 +14,8 @@ class TKulturNachSchlageListe;
 class TVorfrucht : public TSortWertList
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("VORFRUECHTE")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
     int FruchtNr() const { return GetValueInt(QStringLiteral("FRUCHTNR")); }

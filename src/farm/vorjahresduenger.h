@@ -8,6 +8,8 @@
 class TVorjahresDuenger : public TSortWertList
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("DUENGERVORJAHRE")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
 

@@ -7,6 +7,8 @@
 class TWeideTier : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("DOKU_WEIDETIERE")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
     int Frucht_ID() const { return GetValueInt(QStringLiteral("FRUCHT_ID")); }

@@ -13,6 +13,8 @@ class TWirtschaftsDung_ORVA;
 class TWirtschaftsDung : public TSortWertList
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("ORG_DUNG")}; }
+
     // Düngerarten (DUNG_ART)
     static constexpr int ArtUnbekannt = 0;
     static constexpr int ArtKompost = 1;

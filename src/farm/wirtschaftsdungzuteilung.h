@@ -14,6 +14,8 @@ class TWirtschaftsDung;
 class TWirtschaftsDungZuteilung : public TWertListe
 {
 public:
+    QStringList Tabellen() const override { return {QStringLiteral("ORG_DUNG_ZUTEILUNG"), QStringLiteral("DOKU_ORG_DUNG_ZUTEILUNG")}; }
+
     int Schlag_ID() const { return GetValueInt(QStringLiteral("SCHLAG_ID")); }
     void SetSchlag_ID(int id) { SetValueInt(QStringLiteral("SCHLAG_ID"), id); }
     int Frucht_ID() const { return GetValueInt(QStringLiteral("FRUCHT_ID")); }

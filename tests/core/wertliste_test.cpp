@@ -137,7 +137,10 @@ TEST(WertListe, PruefungDerWertnamen)
     TWertListe w;
     w.SetValue(QStringLiteral("DA"), QStringLiteral("1"), u'I');
     QStringList gemeldet;
-    Wertnamen::PruefungSetzen([&gemeldet](const QString &name) { gemeldet.append(name); });
+    Wertnamen::PruefungSetzen([&gemeldet](const QString &name, const QStringList &tabellen) {
+        EXPECT_TRUE(tabellen.isEmpty());
+        gemeldet.append(name);
+    });
     EXPECT_EQ(w.GetValueInt(QStringLiteral("DA")), 1);
     EXPECT_EQ(w.GetValueExt(QStringLiteral("TIPFEHLER")), 0.0);
     EXPECT_EQ(w.GetValue(QStringLiteral("FEHLT")), QString());
@@ -147,6 +150,21 @@ TEST(WertListe, PruefungDerWertnamen)
     Wertnamen::PruefungSetzen({});
     EXPECT_EQ(w.GetValueInt(QStringLiteral("AUS")), 0);
     EXPECT_EQ(gemeldet, (QStringList{QStringLiteral("TIPFEHLER"), QStringLiteral("FEHLT")}));
+}
+
+// Ein Datensatz, der seine Tabellen nennt, gibt sie der Prüfung mit: sie misst den Namen an deren Spalten.
+TEST(WertListe, PruefungKenntDieTabellenDesDatensatzes)
+{
+    struct TZeile : TWertListe {
+        QStringList Tabellen() const override { return {QStringLiteral("A"), QStringLiteral("B")}; }
+    } zeile;
+    QStringList gemeldet;
+    Wertnamen::PruefungSetzen([&gemeldet](const QString &name, const QStringList &tabellen) {
+        gemeldet.append(name + u':' + tabellen.join(u'/'));
+    });
+    EXPECT_EQ(zeile.GetValueInt(QStringLiteral("SPALTE")), 0);
+    Wertnamen::PruefungSetzen({});
+    EXPECT_EQ(gemeldet, QStringList{QStringLiteral("SPALTE:A/B")});
 }
 
 TEST(DatenListe, SuchenUndVergleichen)

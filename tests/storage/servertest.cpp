@@ -6,64 +6,11 @@
 #include "storage/tabellendefinitionen.h"
 #include "storage/tabellenzugriff.h"
 
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "testserver.h"
 
 using namespace Testhilfe;
 
 namespace {
-
-const QString ServerProgramm = QStringLiteral("/usr/sbin/firebird");
-
-int freierPort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t l = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && getsockname(s, reinterpret_cast<sockaddr *>(&a), &l) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
-
-bool portOffen(int port)
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(quint16(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
-// Startet den Server und beendet ihn sicher, auch wenn eine Prüfung scheitert.
-struct TTestServer
-{
-    QProcess prozess;
-    ~TTestServer()
-    {
-        if (prozess.state() == QProcess::NotRunning)
-            return;
-        prozess.terminate();
-        if (!prozess.waitForFinished(10000)) {
-            prozess.kill();
-            prozess.waitForFinished(5000);
-        }
-    }
-};
 
 class Serverbetrieb : public TDatenbankUmgebung
 {
@@ -73,50 +20,17 @@ class Serverbetrieb : public TDatenbankUmgebung
 
 TEST_F(Serverbetrieb, RundreiseUeberTcpIp)
 {
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (!QFileInfo(ServerProgramm).isExecutable() || isql.isEmpty())
-        GTEST_SKIP() << "Firebird-Server (firebird3.0-server, firebird3.0-utils) ist nicht installiert.";
-
-    const int port = freierPort();
-    ASSERT_GT(port, 0);
-    const QString wurzel = Pfad(QStringLiteral("fbserver"));
-    QDir().mkpath(wurzel + QStringLiteral("/lock"));
-    {
-        QFile conf(wurzel + QStringLiteral("/firebird.conf"));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2/security.fdb\n")
-                       .arg(port).arg(wurzel).toUtf8());
-    }
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("FIREBIRD"), wurzel);
-    umgebung.insert(QStringLiteral("FIREBIRD_LOCK"), wurzel + QStringLiteral("/lock"));
-
-    // Eigene Benutzerdatenbank mit SYSDBA, eingebettet angelegt.
-    QProcess benutzer;
-    benutzer.setProcessEnvironment(umgebung);
-    benutzer.start(isql, {QStringLiteral("-q")});
-    ASSERT_TRUE(benutzer.waitForStarted(10000));
-    benutzer.write(QStringLiteral("create database '%1/security.fdb' user 'SYSDBA';\n"
-                                  "create user SYSDBA password 'geheim' using plugin Srp;\ncommit;\nquit;\n")
-                       .arg(wurzel).toUtf8());
-    benutzer.closeWriteChannel();
-    ASSERT_TRUE(benutzer.waitForFinished(30000));
-    ASSERT_EQ(benutzer.exitCode(), 0) << benutzer.readAllStandardError().toStdString();
-
+    if (const QString fehlt = TTestServer::Fehlt(); !fehlt.isEmpty())
+        GTEST_SKIP() << fehlt.toStdString();
     TTestServer server;
-    server.prozess.setProcessEnvironment(umgebung);
-    server.prozess.start(ServerProgramm, {});
-    ASSERT_TRUE(server.prozess.waitForStarted(10000));
-    const QDeadlineTimer frist(15000);
-    while (!portOffen(port) && !frist.hasExpired() && server.prozess.state() == QProcess::Running)
-        QThread::msleep(100);
-    ASSERT_TRUE(portOffen(port)) << server.prozess.readAllStandardError().toStdString();
+    const QString fehler = server.Starten(Pfad(QStringLiteral("fbserver")), QStringLiteral("geheim"));
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
 
     TVerbindungsAngaben a;
     a.Lokal = false;
     a.Protokoll = QStringLiteral("TCPIP");
     a.Server = QStringLiteral("127.0.0.1");
-    a.Port = QString::number(port);
+    a.Port = QString::number(server.Port());
     a.Datenbank = Pfad(QStringLiteral("server.fdb"));
     a.Passwort = QStringLiteral("geheim");
     {
