@@ -8,10 +8,15 @@
 
 namespace {
 
-// pH-Wert × 10, zur nächsten ganzen Zahl gerundet (bei ,5 zur geraden).
+// pH-Wert × 10, zur nächsten ganzen Zahl gerundet (bei ,5 zur geraden). Werte weit außerhalb der Skala
+// (und NaN) werden auf -1 bzw. 141 begrenzt, damit die Umwandlung in int nicht überläuft; die Suche
+// nimmt dafür ohnehin die erste bzw. letzte Spalte.
 int phStufe(double ph)
 {
-    return int(std::nearbyint(ph * 10));
+    const double stufe = std::nearbyint(ph * 10);
+    if (!(stufe >= -1))
+        return -1;
+    return stufe > 141 ? 141 : int(stufe);
 }
 
 } // namespace
@@ -30,6 +35,9 @@ TCaO_Versorgung::TCaO_Versorgung(const QString &AFileName)
     double phVon = 0, phBis = 0;
     if (kopf.size() < 4 || !Zahltext::leseFloat(kopf[3], phVon) || !Zahltext::leseFloat(kopf.last(), phBis))
         datei.Formatfehler(0, QStringLiteral("Die Kopfzeile enthält keine pH-Achse (ab Spalte 4 je 0,1 pH ein Wert)."));
+    if (!(phVon >= 0 && phVon <= 14 && phBis >= 0 && phBis <= 14))
+        datei.Formatfehler(0, QStringLiteral("Die pH-Achse muss zwischen 0 und 14 liegen (von %1 bis %2).")
+                                  .arg(kopf[3], kopf.last()));
     pH_WertVon = phStufe(phVon);
     pH_WertBis = phStufe(phBis);
     if (pH_WertBis < pH_WertVon)

@@ -223,6 +223,14 @@ bool gleich(double a, double b, double toleranz)
 
 qint64 runde(double x)
 {
+    // Außerhalb des Bereichs von qint64 (und für NaN) wäre die Umwandlung undefiniert: begrenzen.
+    constexpr double grenze = 9223372036854774784.0; // größtes double unter 2^63
+    if (std::isnan(x))
+        return 0;
+    if (x >= grenze)
+        return std::numeric_limits<qint64>::max();
+    if (x <= -grenze)
+        return std::numeric_limits<qint64>::min();
     if (x >= 0)
         return qint64(std::floor(x + 0.5));
     return qint64(std::trunc(x - 0.5));

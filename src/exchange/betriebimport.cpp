@@ -28,6 +28,22 @@ QString nachLeerzeichen(const QString &zelle)
     return i < 0 ? zelle : zelle.mid(i + 1);
 }
 
+// Die Stammdaten des Kopfs werden gespeichert: Steuerzeichen darin schnitten den Text in der Datenbank ab
+// oder ließen die Sicherung des Betriebs scheitern.
+void kopfTextePruefen(const TBetriebImportKopf &k, const QString &dateiname)
+{
+    const std::pair<const QString *, const char16_t *> texte[] = {
+        {&k.Name, u"Betrieb"}, {&k.Strasse, u"Strasse"},   {&k.Ort, u"Ort"},
+        {&k.Berater, u"Berater"}, {&k.Nachname, u"Nachname"}, {&k.Vorname, u"Vorname"}};
+    for (const auto &[text, marke] : texte)
+        for (const QChar c : *text)
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                throw TFormatFehler(dateiname, 0,
+                                    QStringLiteral("Die Angabe \"%1\" im Kopf der Datei %2 enthält das Steuerzeichen U+%3.")
+                                        .arg(QString::fromUtf16(marke), dateiname,
+                                             QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+}
+
 } // namespace
 
 TBetriebImportKopf TBetriebImport::KopfLesen(const QString &text)
@@ -75,6 +91,7 @@ TBetriebImport TBetriebImport::Lesen(const QByteArray &daten, const QString &dat
     // Zuerst die ganze Schlagliste mit allen Prüfungen, dann der Kopf aus demselben Text.
     r.Schlagliste = TSchlagImportDatei::Lesen(daten, dateiname);
     r.Kopf = KopfLesen(Textdatei::dekodiere(daten, Textdatei::Kodierung::Utf8OderAnsi));
+    kopfTextePruefen(r.Kopf, dateiname);
     return r;
 }
 
@@ -86,12 +103,14 @@ TBetriebImport TBetriebImport::LesenAusDatei(const QString &pfad)
     if (!f.open(QIODevice::ReadOnly))
         throw TFormatFehler(pfad, 0, QStringLiteral("Die Datei %1 lässt sich nicht öffnen: %2").arg(pfad, f.errorString()));
     r.Kopf = KopfLesen(Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi));
+    kopfTextePruefen(r.Kopf, pfad);
     return r;
 }
 
 QString TBetriebImport::Pruefen(int monat, const TBetriebsListe &betriebe) const
 {
-    if (Kopf.BetNr <= 0)
+    // Mehr als zwölf Ziffern passen nicht in die Spalte der Betriebsnummer.
+    if (Kopf.BetNr <= 0 || Kopf.BetNr > 999999999999LL)
         return betriebe.CheckBetriebParameter(0, WJVon(monat));
     // Ohne Zeile "Düngejahr" entstünde das Jahr 0.
     if (!Kopf.JahrGefunden || Kopf.Jahr < 1000 || Kopf.Jahr > 9999)

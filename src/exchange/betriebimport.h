@@ -31,8 +31,11 @@ public:
     // Nur der Kopf aus dem Text der Datei (reine Funktion).
     static TBetriebImportKopf KopfLesen(const QString &text);
 
-    // Beginn des Düngejahrs mit dem gewählten Monat (1 bis 12).
-    int WJVon(int monat) const { return Kopf.Jahr * 10000 + monat * 100 + 1; }
+    // Beginn des Düngejahrs mit dem gewählten Monat (1 bis 12); 0 bei einem Jahr außerhalb 1000 bis 9999.
+    int WJVon(int monat) const
+    {
+        return Kopf.Jahr >= 1000 && Kopf.Jahr <= 9999 ? Kopf.Jahr * 10000 + monat * 100 + 1 : 0;
+    }
     // Leer, wenn das Betriebsjahr angelegt werden darf, sonst die Meldung.
     QString Pruefen(int monat, const TBetriebsListe &betriebe) const;
     // Betriebsnummer (12 Stellen), Beginn tt.mm.jjjj und Name.

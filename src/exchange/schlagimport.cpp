@@ -171,7 +171,9 @@ TSchlagImportDatei TSchlagImportDatei::Lesen(const QByteArray &daten, const QStr
         if (z.endsWith(u'\r'))
             z.chop(1);
         for (QChar c : z)
-            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F || c == QChar::ReplacementCharacter)
+            // Auch C1-Steuerzeichen (aus Windows-1252 0x81, 0x8D, 0x8F, 0x90, 0x9D): die Sicherung wiese den
+            // Betrieb danach ab.
+            if ((c.category() == QChar::Other_Control && c != u'\t') || c == QChar::ReplacementCharacter)
                 throw TFormatFehler(dateiname, nr,
                                     QStringLiteral("Die Zeile enthält Steuerzeichen oder unlesbare Zeichen; ist das eine "
                                                    "Schlagliste im Textformat?"));

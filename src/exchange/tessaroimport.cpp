@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 MaxDateiGroesse = 16 * 1024 * 1024;
@@ -82,6 +84,13 @@ QStringList ZeilenLesen(const QByteArray &daten, const QString &dateiname)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         if (zeilen[i].endsWith(u'\r'))
             zeilen[i].chop(1);
+        // Steuerzeichen (außer Tabulator) schnitten den Text in der Datenbank ab oder ließen die Sicherung
+        // des Betriebs scheitern.
+        for (const QChar c : std::as_const(zeilen[i]))
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                throw TFormatFehler(dateiname, int(i) + 1,
+                                    QStringLiteral("Die Zeile enthält das Steuerzeichen U+%1. Der Import wurde abgebrochen.")
+                                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
         if (zeilen[i].size() > TTessaro170KgNDatenZeile::MaxLaenge)
             throw TFormatFehler(dateiname, int(i) + 1,
                                 QStringLiteral("Die Zeile ist länger als %1 Zeichen und kann nicht unverändert "

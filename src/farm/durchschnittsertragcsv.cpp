@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,16 +34,39 @@ QString zellenText(const TDurchschnittsertragObj &e, const QString &spalte)
     return QString();
 }
 
-// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0.
-void zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
+// Leere Zellen lassen den Wert stehen; unlesbare Zahlen werden 0. Nicht übernommen werden nicht endliche
+// Zahlen ("NAN", "INF") und Texte mit Steuerzeichen (die Sicherung wiese den Betrieb danach ab): dann der
+// Grund, sonst leer.
+QString zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QString &text)
 {
     if (text.isEmpty())
-        return;
+        return QString();
     switch (spaltenArt(spalte)) {
     case Art::Ganz: e.SetValueInt(spalte, Zahltext::intOder0(text.trimmed())); break;
-    case Art::Gleit: e.SetValueFloat(spalte, Zahltext::floatOder0(text.trimmed())); break;
-    case Art::Text: e.SetValue(spalte, text, u'S'); break;
+    case Art::Gleit: {
+        const double x = Zahltext::floatOder0(text.trimmed());
+        if (!std::isfinite(x))
+            return QStringLiteral("\"%1\" ist keine gültige Zahl.").arg(text.trimmed());
+        e.SetValueFloat(spalte, x);
+        break;
     }
+    case Art::Text:
+        for (const QChar c : text)
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                return QStringLiteral("Der Text enthält das Steuerzeichen U+%1.")
+                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+        e.SetValue(spalte, text, u'S');
+        break;
+    }
+    return QString();
+}
+
+bool alleZahlenEndlich(const TDurchschnittsertragObj &e)
+{
+    for (const TWert &w : e.Werte())
+        if (w.ParamTyp == u'F' && !std::isfinite(w.AsFloat()))
+            return false;
+    return true;
 }
 
 QString praefix(bool nKulisse)
@@ -179,9 +203,14 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
                                      .arg(QString::number(zellen.size()), QString::number(AnzahlSpalten)));
         auto e = std::make_unique<TDurchschnittsertragObj>();
         for (int s = 0; s < AnzahlSpalten; ++s)
-            zelleLesen(*e, Spalten()[s], zellen[s]);
+            if (const QString grund = zelleLesen(*e, Spalten()[s], zellen[s]); !grund.isEmpty())
+                return fehler(i + 1, QStringLiteral("Spalte \"%1\": %2").arg(soll[s], grund));
         e->SetN_Kulisse(nKulisse);
         e->Berechne();
+        // Aus großen Werten kann ein unendlicher Durchschnitt werden; der ließe sich weder speichern noch sichern.
+        if (!alleZahlenEndlich(*e))
+            return fehler(i + 1, QStringLiteral("Die Werte der Frucht \"%1\" ergeben keinen gültigen Durchschnitt.")
+                                     .arg(e->GetValue(QStringLiteral("FRUCHTNAME")).trimmed()));
         r.Datensaetze.push_back(std::move(e));
     }
     return r;

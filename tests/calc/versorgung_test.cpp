@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 
 namespace {
@@ -143,6 +145,10 @@ TEST(CaOVersorgung, PhAchseUndZeilen)
     EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(4, 4, 5.0), 10);    // Humus 4 passt zu 0-4
     EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(4, 4.1, 5.0), 110); // über 4 zu 4-8
     EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(3, 2, 5.0), 0);     // keine Zeile
+    // Unsinnige Messwerte laufen nicht über, sondern nehmen die erste bzw. letzte Spalte.
+    EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(4, 2, 1e10), 30);
+    EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(4, 2, -1e10), 0);
+    EXPECT_DOUBLE_EQ(c.RechneCaoBedarf(4, 2, std::nan("")), 0);
 }
 
 TEST(CaOVersorgung, HumusOhneStrichUndLetzterStrich)
@@ -166,6 +172,7 @@ TEST(CaOVersorgung, FormatfehlerNennenDieDatei)
         {"ohneAchse.csv", QStringLiteral("Gruppe;Humus;Text;;\n1;0-4;S;1\n"), "pH-Achse"},
         {"textAchse.csv", QStringLiteral("Gruppe;Humus;Text;pH;hoch\n1;0-4;S;1;2\n"), "pH-Achse"},
         {"verkehrt.csv", QStringLiteral("Gruppe;Humus;Text;7,0;6,9;6,8\n1;0-4;S;1;2;3\n"), "verkehrt"},
+        {"ausserhalb.csv", QStringLiteral("Gruppe;Humus;Text;4,0;1e10\n1;0-4;S;1;2\n"), "zwischen 0 und 14"},
         {"kurz.csv", QStringLiteral("G;H;T;5,0;5,1;5,2\n1;0-4;S;1;2\n"), "Zeile 2"},
         {"luecke.csv", QStringLiteral("G;H;T;5,0;5,1\n1;0-4;S;1;2\n\n2;0-4;S;1;2\n"), "Leerzeile"},
     };

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,6 +69,11 @@ TEST(Zahltext, RundungUndToleranz)
     EXPECT_EQ(Zahltext::runde(2.5), 3);
     EXPECT_EQ(Zahltext::runde(-2.5), -3);
     EXPECT_EQ(Zahltext::runde(-2.4), -2);
+    // Ohne Überlauf: begrenzt auf den Bereich von qint64, NaN ergibt 0.
+    EXPECT_EQ(Zahltext::runde(1e308), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Zahltext::runde(-1e308), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Zahltext::runde(std::numeric_limits<double>::infinity()), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Zahltext::runde(std::nan("")), 0);
     EXPECT_TRUE(Zahltext::gleich(1.0, 1.000009));
     EXPECT_FALSE(Zahltext::gleich(1.0, 1.00001));
     EXPECT_TRUE(Zahltext::gleich(NAN, 5.0));

@@ -5,6 +5,7 @@
 #include "storage/dbtesthilfe.h"
 
 #include "core/formatfehler.h"
+#include "core/textdatei.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,23 @@ TEST(BetriebimportKopf, MarkenWerteUndGrenzen)
     }
 }
 
+// Die Stammdaten des Kopfs werden gespeichert und gesichert: ein Steuerzeichen (hier aus Windows-1252 0x81)
+// weist die Datei ab, auch wenn es hinter der Kopfzeile der Schlagliste steht.
+TEST(BetriebimportKopf, SteuerzeichenInDenStammdaten)
+{
+    const QByteArray kopf = Textdatei::alsWindows1252(QStringLiteral("InVekoS-Nr;12345;;\r\nDüngejahr;2025;;\r\n"), QString());
+    const QByteArray liste = Textdatei::alsWindows1252(schlagliste(), QString());
+    for (const QByteArray &daten : {kopf + "Betrieb;Hof\x81;;\r\n" + liste, kopf + "SchlagIdent;x\r\nOrt;1 A\x81;;\r\n"}) {
+        try {
+            TBetriebImport::Lesen(daten, QStringLiteral("b.csv"));
+            ADD_FAILURE() << "Steuerzeichen angenommen";
+        } catch (const TFormatFehler &e) {
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("b.csv"))) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QStringLiteral("Steuerzeichen"))) << e.Meldung().toStdString();
+        }
+    }
+}
+
 TEST(BetriebimportKopf, PruefungUndInfo)
 {
     TBetriebsListe betriebe;
@@ -104,6 +122,17 @@ TEST(BetriebimportKopf, PruefungUndInfo)
     EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Düngejahr fehlt."));
     import.Kopf.BetNr = 0;
     EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+
+    // Mehr als zwölf Ziffern passen nicht in die Betriebsnummer; ein Jahr mit mehr als vier Ziffern liefe
+    // beim Bilden des Beginns über.
+    import.Kopf.BetNr = 1234567890123;
+    import.Kopf.JahrGefunden = true;
+    EXPECT_EQ(import.Pruefen(1, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+    import.Kopf.BetNr = 0;
+    import.Kopf.Jahr = 999999999;
+    EXPECT_EQ(import.WJVon(12), 0);
+    EXPECT_EQ(import.Pruefen(12, TBetriebsListe()), QStringLiteral("Betriebsnummer ist ungültig."));
+    EXPECT_EQ(import.Info(12), QStringLiteral("000000000000 00.00.0000 Testhof"));
 }
 
 namespace {

@@ -224,6 +224,10 @@ TEST(SchlagimportLesen, KaputteZeilenNennenDateiUndZeile)
         {"Binärmüll", gut + "\r\n\x01\x02\x00\xFF\xFE" + QByteArray(10, '\0'), 3, "Steuerzeichen"},
         {"abgeschnitten im Anführungszeichen", gut + "\r\n" + nord.toUtf8() + ";FLIK;1;0;\"Nordf", 3, "Anführungszeichen"},
         {"UTF-16 ohne Byte-Order-Mark", utf16, 1, "Steuerzeichen"},
+        // Windows-1252 0x81 ist das Steuerzeichen U+0081; die Sicherung wiese den Betrieb danach ab.
+        {"C1-Steuerzeichen im Namen",
+         Textdatei::alsWindows1252(kopf() + QStringLiteral("\r\n"), QString()) + nord.toLatin1() + ";FLIK;1;0;Nord\x81;10",
+         2, "Steuerzeichen"},
         {"Text länger als die Spalte",
          datei({kopf(), schlagZeile(nord, QString(76, u'x'), QStringLiteral("10"))}), 2, "länger als 75 Zeichen"},
         {"zu viele Schläge", datei(viele), 10002, "Mehr als 10000 Schläge"},

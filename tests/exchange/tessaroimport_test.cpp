@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Testhilfe;
 
 namespace {
@@ -106,6 +108,22 @@ TEST(Tessaro170Daten, ZeilenLesenUndText)
         EXPECT_EQ(e.Datei(), QStringLiteral("t.xml"));
     }
     EXPECT_EQ(Tessaro170Import::ZeilenLesen(QByteArray(200, 'x'), QStringLiteral("t.xml")).first().size(), 200);
+
+    // Steuerzeichen schnitten die Zeile in der Datenbank ab (NUL) oder ließen die Sicherung scheitern
+    // (Windows-1252 0x81 ist U+0081); der Tabulator bleibt erlaubt.
+    const std::tuple<QByteArray, int, const char16_t *> steuerzeichen[] = {
+        {QByteArray("<a>\n<b>x\0y</b>\n", 15), 2, u"U+0000"}, {"<a>\n\n<b>\x81</b>", 3, u"U+0081"},
+        {"<a>\x1b[0m</a>", 1, u"U+001B"}};
+    for (const auto &[daten, zeile, zeichen] : steuerzeichen) {
+        try {
+            Tessaro170Import::ZeilenLesen(daten, QStringLiteral("t.xml"));
+            ADD_FAILURE() << "Steuerzeichen angenommen: " << daten.toStdString();
+        } catch (const TFormatFehler &e) {
+            EXPECT_EQ(e.Zeile(), zeile);
+            EXPECT_TRUE(e.Meldung().contains(QString::fromUtf16(zeichen))) << e.Meldung().toStdString();
+        }
+    }
+    EXPECT_EQ(Tessaro170Import::ZeilenLesen("<a>\t</a>", QStringLiteral("t.xml")).first(), QStringLiteral("<a>\t</a>"));
 }
 
 namespace {

@@ -219,6 +219,17 @@ TEST(EntitaetDurchschnittsertragCsv, FehlerhafteDateien)
         {TDurchschnittsertragCsv::Ueberschriften().join(u';') + QStringLiteral("\r\n") + zeile +
              QStringLiteral("\r\n* egal\r\n\r\n2;Roggen;10;700\r\n") + zeile,
          QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 5: Die Zeile hat nur 4 von 21 Spalten.")},
+        // Nicht endliche Zahlen ließen sich weder speichern noch sichern.
+        {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";10;800;"), QStringLiteral(";NAN;800;")),
+         QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Spalte \"Fläche VJ 1\": \"NAN\" "
+                        "ist keine gültige Zahl.")},
+        // Steuerzeichen (hier aus Windows-1252 0x81) ließen die Sicherung des Betriebs scheitern.
+        {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";gut"), QStringLiteral(";gut\u0081")),
+         QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Spalte \"Kommentar\": Der Text "
+                        "enthält das Steuerzeichen U+0081.")},
+        {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";10;800;"), QStringLiteral(";0,0001;1e305;")),
+         QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Die Werte der Frucht \"Weizen\" ergeben "
+                        "keinen gültigen Durchschnitt.")},
     };
     for (const Fall &f : faelle) {
         const TDurchschnittsertragCsv::TLeseErgebnis r = TDurchschnittsertragCsv::LiesText(f.text, QStringLiteral("d.csv"), false);
