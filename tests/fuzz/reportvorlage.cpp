@@ -6,6 +6,7 @@
 
 #include "core/textdatei.h"
 #include "fuzz/fuzzhilfe.h"
+#include "reports/reportfehler.h"
 #include "reports/reportvorlage.h"
 #include "reports/vorlagenausdruck.h"
 
@@ -17,13 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
 {
     const QString text = Textdatei::dekodiere(Fuzz::Bytes(daten, groesse), Textdatei::Kodierung::Utf8OderAnsi);
     const QString datei = QStringLiteral("Fuzz.lst");
-    QString fehler;
-    const std::unique_ptr<TReportVorlage> v = TReportVorlage::ausText(text, datei, fehler);
-    if (!v) {
-        Fuzz::Pruefe(fehler.contains(datei), "Meldung nennt die Vorlage", fehler);
+    std::unique_ptr<TReportVorlage> v;
+    try {
+        v = TReportVorlage::ausText(text, datei);
+    } catch (const TReportFehler &e) {
+        Fuzz::Pruefe(e.Meldung().contains(datei), "Meldung nennt die Vorlage", e.Meldung());
         return 0;
     }
-    Fuzz::Pruefe(fehler.isEmpty(), "angenommene Vorlage mit Meldung", fehler);
+    Fuzz::Pruefe(v != nullptr, "angenommene Vorlage fehlt");
 
     const auto istTabelle = [](const QString &name) {
         return name.compare(QStringLiteral("SCHLAEGE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("SCHLAEGE") : QString();

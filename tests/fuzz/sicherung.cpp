@@ -12,6 +12,7 @@
 #include "backup/sicherungstexte.h"
 #include "backup/zipdatei.h"
 #include "core/felddef.h"
+#include "core/formatfehler.h"
 #include "fuzz/aufnahme.h"
 #include "storage/tabellendefinitionen.h"
 
@@ -37,9 +38,10 @@ void TabellePruefen(const TTabelle &t, const QByteArray &inhalt)
 {
     const QString datei = TDMSicherung::DateiName(t);
     TCsvTabelle csv;
-    QString grund;
-    if (!TSicherungsCsv::Lies(inhalt, datei, csv, grund)) {
-        Fuzz::Pruefe(grund.contains(datei), "Meldung nennt die Datei", grund);
+    try {
+        csv = TSicherungsCsv::Lies(inhalt, datei);
+    } catch (const TFormatFehler &e) {
+        Fuzz::Pruefe(TSicherungsCsv::Meldung(e).contains(datei), "Meldung nennt die Datei", TSicherungsCsv::Meldung(e));
         return;
     }
     std::vector<TSpaltenArt> arten;
@@ -54,9 +56,10 @@ void TabellePruefen(const TTabelle &t, const QByteArray &inhalt)
         Fuzz::Pruefe(z.ZeilenNr >= 2, "Zeilennummer einer Datenzeile");
         for (size_t i = 0; i < z.Felder.size(); ++i) {
             QVariant wert;
-            QString fehler;
-            if (!TDMSicherung::FDBMRueckSichernWriteValue(z.Felder[i], arten[i], wert, fehler)) {
-                Fuzz::Pruefe(!fehler.isEmpty(), "Ablehnung mit Grund");
+            try {
+                wert = TDMSicherung::FDBMRueckSichernWriteValue(z.Felder[i], arten[i]);
+            } catch (const TFormatFehler &e) {
+                Fuzz::Pruefe(!e.Meldung().isEmpty(), "Ablehnung mit Grund");
                 return;
             }
             if (arten[i] == TSpaltenArt::Text && !wert.isNull())
