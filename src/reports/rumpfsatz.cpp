@@ -1,6 +1,7 @@
 #include "reports/rumpfsatz.h"
 
 #include "reports/htmlzerleger.h"
+#include "reports/reportdokument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -125,6 +126,7 @@ std::unique_ptr<TRumpfSatz> TRumpfSatz::aufbauen(const QString &html, const QStr
 
 void TRumpfSatz::umbrechen(double hoehe)
 {
+    m_hoehe = hoehe;
     m_seiten.assign(1, {});
     double y = 0;
     auto neueSeite = [&]() {
@@ -211,6 +213,11 @@ void TRumpfSatz::zeichne(QPainter &p, int seite) const
 {
     if (seite < 0 || size_t(seite) >= m_seiten.size())
         return;
+    // Eine Zeile, die höher ist als die Seite, wird abgeschnitten, statt in die Fußzeile zu ragen; der
+    // Rand von 1 mm lässt die Linien am Rand des Rumpfs ganz.
+    const double rand = ReportAufloesung / 25.4;
+    p.save();
+    p.setClipRect(QRectF(-rand, -rand, m_breite + 2 * rand, m_hoehe + 2 * rand), Qt::IntersectClip);
     for (const Platz &pl : m_seiten[size_t(seite)]) {
         const Stueck &st = m_stuecke[size_t(pl.Stueck)];
         if (st.Tabelle) {
@@ -227,6 +234,7 @@ void TRumpfSatz::zeichne(QPainter &p, int seite) const
         st.Text->documentLayout()->draw(&p, ctx);
         p.restore();
     }
+    p.restore();
 }
 
 QString TRumpfSatz::KlarText() const

@@ -55,4 +55,5 @@ private:
     std::vector<Stueck> m_stuecke;
     std::vector<std::vector<Platz>> m_seiten;
     double m_breite = 0;
+    double m_hoehe = 0;
 };

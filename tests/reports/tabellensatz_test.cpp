@@ -200,3 +200,17 @@ TEST_F(RumpfSatzTest, TabelleMitRowspanGehtDenHtmlWegUndDruckt)
     EXPECT_GE(seiten(), 2);
     EXPECT_TRUE(pdfText(pdf()).contains(QStringLiteral("Schlag150")));
 }
+
+TEST_F(RumpfSatzTest, ZeileHoeherAlsDieSeiteStehtAllein)
+{
+    // Eine Zelle mit sehr viel Text in einer schmalen Spalte: die Zeile steht allein auf ihrer Seite
+    // (abgeschnitten), die Zeilen danach folgen auf der nächsten.
+    ASSERT_EQ(drucke(QStringLiteral("<table border=\"1\" width=\"100%\"><tr><td>davor</td><td width=\"5%\"></td></tr>"
+                                    "<tr><td>lang</td><td>{{#SCHLAEGE}}Wort{{SCHLAG_ID}} {{/SCHLAEGE}}</td></tr>"
+                                    "<tr><td>danach</td><td></td></tr></table>")),
+              QString());
+    ASSERT_EQ(seiten(), 3);
+    EXPECT_TRUE(pdfText(pdf(), 1).contains(QStringLiteral("davor")));
+    EXPECT_TRUE(pdfText(pdf(), 2).contains(QStringLiteral("lang")));
+    EXPECT_TRUE(pdfText(pdf(), 3).contains(QStringLiteral("danach")));
+}
