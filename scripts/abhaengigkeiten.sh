@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installiert fehlende Debian-Pakete für Bau, Tests und Betrieb.
+# Installiert fehlende Debian-Pakete für Bau, Tests und Betrieb; mit Argumenten nur die genannten Pakete
+# (etwa clang für scripts/fuzz.sh).
 set -euo pipefail
 PAKETE=(
     build-essential cmake ninja-build pkg-config ccache
@@ -11,6 +12,7 @@ PAKETE=(
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
     appstream desktop-file-utils groff-base librsvg2-bin
 )
+[ $# -gt 0 ] && PAKETE=("$@")
 FEHLT=()
 for p in "${PAKETE[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || FEHLT+=("$p")

@@ -20,20 +20,8 @@ if [ ! -f "tests/fuzz/$ZIEL.cpp" ] || [ "$ZIEL" = treiber ]; then
     exit 2
 fi
 
-# clang mit libFuzzer (libclang_rt.fuzzer steckt in libclang-rt-dev); nur hier, nicht in abhaengigkeiten.sh.
-PAKETE=(clang libclang-rt-dev)
-FEHLT=()
-for p in "${PAKETE[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || FEHLT+=("$p")
-done
-if [ ${#FEHLT[@]} -gt 0 ]; then
-    echo "Installiere: ${FEHLT[*]}"
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends "${FEHLT[@]}"
-fi
+# clang mit libFuzzer (libclang_rt.fuzzer steckt in libclang-rt-dev); nur hier, nicht in der Liste von ./test.sh.
+scripts/abhaengigkeiten.sh clang libclang-rt-dev
 
 BAU=build-fuzz
 # Die Bibliotheken werden für libFuzzer instrumentiert, aber nicht gegen ihn gelinkt; das Ziel selbst
