@@ -2,6 +2,7 @@
 
 #include "backup/sicherungscsvleser.h"
 #include "core/formatfehler.h"
+#include "core/steuerzeichen.h"
 #include "storage/datenbankfehler.h"
 
 #include <QLocale>
@@ -142,13 +143,7 @@ bool TSicherungsCsv::LiesGanz(const QString &text, qint64 &wert)
 
 QString TSicherungsCsv::UnzulaessigesSteuerzeichen(const QString &text)
 {
-    // Steuerzeichen (Unicode-Kategorie Cc) sind genau U+0000 bis U+001F und U+007F bis U+009F.
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || (u >= 0x7F && u <= 0x9F))
-            return QStringLiteral("U+") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
-    }
-    return QString();
+    return Steuerzeichen::Erstes(text, true);
 }
 
 QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)

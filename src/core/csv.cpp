@@ -28,6 +28,45 @@ int KopfzeileFinden(const QStringList &zeilen, const QString &anfang)
     return -1;
 }
 
+QString LiesListe(const QString &text, const QString &dateiname, const QString &was, const QStringList &ueberschriften,
+                  const std::function<QString(const QStringList &zellen)> &datensatz)
+{
+    const QStringList zeilen = text.split(u'\n');
+    const auto fehler = [&](qsizetype index, const QString &grund) {
+        return QStringLiteral("%1 nicht importiert: Datei %2, Zeile %3: %4")
+            .arg(was, dateiname, QString::number(index + 1), grund);
+    };
+    const auto ohneZeilenende = [](QStringView z) { return z.endsWith(u'\r') ? z.chopped(1) : z; };
+
+    const int kopf = KopfzeileFinden(zeilen, ueberschriften.value(0));
+    if (kopf < 0)
+        return QStringLiteral("%1 nicht importiert: Datei %2 hat keine Kopfzeile, die mit \"%3\" beginnt.")
+            .arg(was, dateiname, ueberschriften.value(0));
+    const QStringList kopfZellen = ZerlegeZeile(ohneZeilenende(zeilen[kopf]));
+    for (qsizetype s = 0; s < ueberschriften.size(); ++s) {
+        if (s >= kopfZellen.size())
+            return fehler(kopf, QStringLiteral("Die Spalte \"%1\" fehlt in der Kopfzeile.").arg(ueberschriften[s]));
+        if (kopfZellen[s] != ueberschriften[s])
+            return fehler(kopf, QStringLiteral("Spalte %1 der Kopfzeile heißt \"%2\" statt \"%3\".")
+                                    .arg(QString::number(s + 1), kopfZellen[s], ueberschriften[s]));
+    }
+
+    for (qsizetype i = kopf + 1; i < zeilen.size(); ++i) {
+        const QStringView zeile = ohneZeilenende(zeilen[i]);
+        if (zeile.trimmed().isEmpty())
+            continue;
+        const QStringList zellen = ZerlegeZeile(zeile);
+        if (zellen.value(0).startsWith(u'*'))
+            continue;
+        if (zellen.size() < ueberschriften.size())
+            return fehler(i, QStringLiteral("Die Zeile hat nur %1 von %2 Spalten.")
+                                 .arg(QString::number(zellen.size()), QString::number(ueberschriften.size())));
+        if (const QString grund = datensatz(zellen); !grund.isEmpty())
+            return fehler(i, grund);
+    }
+    return QString();
+}
+
 QStringList ZerlegeZeile(QStringView zeile)
 {
     QStringList felder;

@@ -2,6 +2,7 @@
 
 #include "core/csv.h"
 #include "core/formatfehler.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betriebsliste.h"
@@ -36,12 +37,10 @@ void kopfTextePruefen(const TBetriebImportKopf &k, const QString &dateiname)
         {&k.Name, u"Betrieb"}, {&k.Strasse, u"Strasse"},   {&k.Ort, u"Ort"},
         {&k.Berater, u"Berater"}, {&k.Nachname, u"Nachname"}, {&k.Vorname, u"Vorname"}};
     for (const auto &[text, marke] : texte)
-        for (const QChar c : *text)
-            if (c.category() == QChar::Other_Control && c != u'\t')
-                throw TFormatFehler(dateiname, 0,
-                                    QStringLiteral("Die Angabe \"%1\" im Kopf der Datei %2 enthält das Steuerzeichen U+%3.")
-                                        .arg(QString::fromUtf16(marke), dateiname,
-                                             QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+        if (const QString zeichen = Steuerzeichen::Erstes(*text); !zeichen.isEmpty())
+            throw TFormatFehler(dateiname, 0,
+                                QStringLiteral("Die Angabe \"%1\" im Kopf der Datei %2 enthält das Steuerzeichen %3.")
+                                    .arg(QString::fromUtf16(marke), dateiname, zeichen));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "exchange/mineralduengercsv.h"
 
 #include "core/csv.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
@@ -16,6 +17,26 @@ namespace {
 
 // Die ersten beiden Spalten sind Texte, die übrigen Gehalte in Prozent.
 constexpr int ErsteZahlSpalte = 2;
+
+// Bezeichnung und Kürzel, wie im Dialog auf 75 Zeichen gekürzt; Steuerzeichen weist die Sicherung ab.
+QString textLesen(TMineralDungEigen &d, const QString &spalte, const QString &text)
+{
+    if (const QString zeichen = Steuerzeichen::Erstes(text); !zeichen.isEmpty())
+        return QStringLiteral("Der Text enthält das Steuerzeichen %1.").arg(zeichen);
+    d.SetValue(spalte, text.left(TMineralDungEigen::MaxTextLaenge), u'S');
+    return QString();
+}
+
+// Ein Gehalt in %: unlesbare Zahlen werden 0; was der Dialog nicht annimmt ("NAN", "INF", unter 0 oder über
+// 100 %), weist den Import ab.
+QString gehaltLesen(TMineralDungEigen &d, const QString &spalte, const QString &text)
+{
+    const double x = Zahltext::floatOder0(text);
+    if (!TMineralDungEigen::GehaltGueltig(x))
+        return QStringLiteral("\"%1\" ist kein Gehalt zwischen 0 und 100 %.").arg(text);
+    d.SetValueFloat(spalte, x);
+    return QString();
+}
 
 } // namespace
 
@@ -93,58 +114,22 @@ TMineralDuengerCsv::TLeseErgebnis TMineralDuengerCsv::Lies(const QString &pfad)
 TMineralDuengerCsv::TLeseErgebnis TMineralDuengerCsv::LiesText(const QString &text, const QString &dateiname)
 {
     TLeseErgebnis r;
-    const QStringList zeilen = text.split(u'\n');
-    auto fehler = [&](int zeile, const QString &was) {
-        r.Duenger.clear();
-        r.Fehler = QStringLiteral("Mineraldünger nicht importiert: Datei %1, Zeile %2: %3")
-                       .arg(dateiname, QString::number(zeile), was);
-        return std::move(r);
-    };
-    const auto ohneZeilenende = [](QString z) {
-        if (z.endsWith(u'\r'))
-            z.chop(1);
-        return z;
-    };
-
-    const int kopf = Csv::KopfzeileFinden(zeilen, QStringLiteral("Bezeichnung"));
-    if (kopf < 0) {
-        r.Fehler = QStringLiteral("Mineraldünger nicht importiert: Datei %1 hat keine Kopfzeile, die mit "
-                                  "\"Bezeichnung\" beginnt.")
-                       .arg(dateiname);
-        return r;
-    }
-    const QStringList kopfZellen = Csv::ZerlegeZeile(ohneZeilenende(zeilen[kopf]));
-    for (int s = 0; s < AnzahlSpalten; ++s) {
-        const QString &soll = Ueberschriften()[s];
-        if (s >= kopfZellen.size())
-            return fehler(kopf + 1, QStringLiteral("Die Spalte \"%1\" fehlt in der Kopfzeile.").arg(soll));
-        if (kopfZellen[s] != soll)
-            return fehler(kopf + 1, QStringLiteral("Spalte %1 der Kopfzeile heißt \"%2\" statt \"%3\".")
-                                        .arg(QString::number(s + 1), kopfZellen[s], soll));
-    }
-
-    for (int i = kopf + 1; i < zeilen.size(); ++i) {
-        const QString zeile = ohneZeilenende(zeilen[i]);
-        if (zeile.trimmed().isEmpty())
-            continue;
-        const QStringList zellen = Csv::ZerlegeZeile(zeile);
-        if (zellen.value(0).startsWith(u'*'))
-            continue;
-        if (zellen.size() < AnzahlSpalten)
-            return fehler(i + 1, QStringLiteral("Die Zeile hat nur %1 von %2 Spalten.")
-                                     .arg(QString::number(zellen.size()), QString::number(AnzahlSpalten)));
+    r.Fehler = Csv::LiesListe(text, dateiname, QStringLiteral("Mineraldünger"), Ueberschriften(), [&](const QStringList &zellen) {
         auto d = std::make_unique<TMineralDungEigen>();
         for (int s = 0; s < AnzahlSpalten; ++s) {
             const QString &zelle = zellen[s];
             if (zelle.isEmpty())
                 continue;
-            if (s < ErsteZahlSpalte)
-                d->SetValue(Spalten()[s], zelle.left(75), u'S');
-            else
-                d->SetValueFloat(Spalten()[s], Zahltext::floatOder0(zelle.trimmed()));
+            const QString grund = s < ErsteZahlSpalte ? textLesen(*d, Spalten()[s], zelle)
+                                                      : gehaltLesen(*d, Spalten()[s], zelle.trimmed());
+            if (!grund.isEmpty())
+                return QStringLiteral("Spalte \"%1\": %2").arg(Ueberschriften()[s], grund);
         }
         r.Duenger.push_back(std::move(d));
-    }
+        return QString();
+    });
+    if (!r.Ok())
+        r.Duenger.clear();
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/schlagimport.h"
 
 #include "core/formatfehler.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/bedarfsberechnung.h"
@@ -170,13 +171,10 @@ TSchlagImportDatei TSchlagImportDatei::Lesen(const QByteArray &daten, const QStr
         QStringView z = zeilen[zi];
         if (z.endsWith(u'\r'))
             z.chop(1);
-        for (QChar c : z)
-            // Auch C1-Steuerzeichen (aus Windows-1252 0x81, 0x8D, 0x8F, 0x90, 0x9D): die Sicherung wiese den
-            // Betrieb danach ab.
-            if ((c.category() == QChar::Other_Control && c != u'\t') || c == QChar::ReplacementCharacter)
-                throw TFormatFehler(dateiname, nr,
-                                    QStringLiteral("Die Zeile enthält Steuerzeichen oder unlesbare Zeichen; ist das eine "
-                                                   "Schlagliste im Textformat?"));
+        if (!Steuerzeichen::Erstes(z).isEmpty() || z.contains(QChar::ReplacementCharacter))
+            throw TFormatFehler(dateiname, nr,
+                                QStringLiteral("Die Zeile enthält Steuerzeichen oder unlesbare Zeichen; ist das eine "
+                                               "Schlagliste im Textformat?"));
         if (!d.KopfGefunden) {
             if (!z.startsWith(u"SchlagIdent;", Qt::CaseInsensitive))
                 continue;

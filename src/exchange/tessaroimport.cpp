@@ -1,6 +1,7 @@
 #include "exchange/tessaroimport.h"
 
 #include "core/formatfehler.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
@@ -86,11 +87,10 @@ QStringList ZeilenLesen(const QByteArray &daten, const QString &dateiname)
             zeilen[i].chop(1);
         // Steuerzeichen (außer Tabulator) schnitten den Text in der Datenbank ab oder ließen die Sicherung
         // des Betriebs scheitern.
-        for (const QChar c : std::as_const(zeilen[i]))
-            if (c.category() == QChar::Other_Control && c != u'\t')
-                throw TFormatFehler(dateiname, int(i) + 1,
-                                    QStringLiteral("Die Zeile enthält das Steuerzeichen U+%1. Der Import wurde abgebrochen.")
-                                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+        if (const QString zeichen = Steuerzeichen::Erstes(zeilen[i]); !zeichen.isEmpty())
+            throw TFormatFehler(dateiname, int(i) + 1,
+                                QStringLiteral("Die Zeile enthält das Steuerzeichen %1. Der Import wurde abgebrochen.")
+                                    .arg(zeichen));
         if (zeilen[i].size() > TTessaro170KgNDatenZeile::MaxLaenge)
             throw TFormatFehler(dateiname, int(i) + 1,
                                 QStringLiteral("Die Zeile ist länger als %1 Zeichen und kann nicht unverändert "

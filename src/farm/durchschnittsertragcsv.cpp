@@ -1,6 +1,7 @@
 #include "farm/durchschnittsertragcsv.h"
 
 #include "core/csv.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
@@ -51,10 +52,8 @@ QString zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QStr
         break;
     }
     case Art::Text:
-        for (const QChar c : text)
-            if (c.category() == QChar::Other_Control && c != u'\t')
-                return QStringLiteral("Der Text enthält das Steuerzeichen U+%1.")
-                    .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+        if (const QString zeichen = Steuerzeichen::Erstes(text); !zeichen.isEmpty())
+            return QStringLiteral("Der Text enthält das Steuerzeichen %1.").arg(zeichen);
         e.SetValue(spalte, text, u'S');
         break;
     }
@@ -160,59 +159,23 @@ TDurchschnittsertragCsv::TLeseErgebnis TDurchschnittsertragCsv::LiesText(const Q
                                                                          bool nKulisse)
 {
     TLeseErgebnis r;
-    const QStringList zeilen = text.split(QStringLiteral("\n"));
-    auto fehler = [&](int zeile, const QString &was) {
-        r.Datensaetze.clear();
-        r.Fehler = QStringLiteral("Durchschnittserträge nicht importiert: Datei %1, Zeile %2: %3")
-                       .arg(dateiname, QString::number(zeile), was);
-        return std::move(r);
-    };
-
-    const int kopf = Csv::KopfzeileFinden(zeilen, QStringLiteral("FruchtNr"));
-    if (kopf < 0) {
-        r.Fehler = QStringLiteral("Durchschnittserträge nicht importiert: Datei %1 hat keine Kopfzeile, "
-                                  "die mit \"FruchtNr\" beginnt.")
-                       .arg(dateiname);
-        return r;
-    }
-
-    QString kopfText = zeilen[kopf];
-    if (kopfText.endsWith(u'\r'))
-        kopfText.chop(1);
-    const QStringList kopfZellen = Csv::ZerlegeZeile(kopfText);
     const QStringList &soll = Ueberschriften();
-    for (int s = 0; s < soll.size(); ++s) {
-        if (s >= kopfZellen.size())
-            return fehler(kopf + 1, QStringLiteral("Die Spalte \"%1\" fehlt in der Kopfzeile.").arg(soll[s]));
-        if (kopfZellen[s] != soll[s])
-            return fehler(kopf + 1, QStringLiteral("Spalte %1 der Kopfzeile heißt \"%2\" statt \"%3\".")
-                                        .arg(QString::number(s + 1), kopfZellen[s], soll[s]));
-    }
-
-    for (int i = kopf + 1; i < zeilen.size(); ++i) {
-        QString zeile = zeilen[i];
-        if (zeile.endsWith(u'\r'))
-            zeile.chop(1);
-        if (zeile.trimmed().isEmpty())
-            continue;
-        const QStringList zellen = Csv::ZerlegeZeile(zeile);
-        if (zellen.value(0).startsWith(u'*'))
-            continue;
-        if (zellen.size() < AnzahlSpalten)
-            return fehler(i + 1, QStringLiteral("Die Zeile hat nur %1 von %2 Spalten.")
-                                     .arg(QString::number(zellen.size()), QString::number(AnzahlSpalten)));
+    r.Fehler = Csv::LiesListe(text, dateiname, QStringLiteral("Durchschnittserträge"), soll, [&](const QStringList &zellen) {
         auto e = std::make_unique<TDurchschnittsertragObj>();
         for (int s = 0; s < AnzahlSpalten; ++s)
             if (const QString grund = zelleLesen(*e, Spalten()[s], zellen[s]); !grund.isEmpty())
-                return fehler(i + 1, QStringLiteral("Spalte \"%1\": %2").arg(soll[s], grund));
+                return QStringLiteral("Spalte \"%1\": %2").arg(soll[s], grund);
         e->SetN_Kulisse(nKulisse);
         e->Berechne();
         // Aus großen Werten kann ein unendlicher Durchschnitt werden; der ließe sich weder speichern noch sichern.
         if (!alleZahlenEndlich(*e))
-            return fehler(i + 1, QStringLiteral("Die Werte der Frucht \"%1\" ergeben keinen gültigen Durchschnitt.")
-                                     .arg(e->GetValue(QStringLiteral("FRUCHTNAME")).trimmed()));
+            return QStringLiteral("Die Werte der Frucht \"%1\" ergeben keinen gültigen Durchschnitt.")
+                .arg(e->GetValue(QStringLiteral("FRUCHTNAME")).trimmed());
         r.Datensaetze.push_back(std::move(e));
-    }
+        return QString();
+    });
+    if (!r.Ok())
+        r.Datensaetze.clear();
     return r;
 }
 

@@ -15,6 +15,13 @@ class TMineralDungEigen : public TNaehrstoffGehalte
 public:
     QStringList Tabellen() const override { return {QStringLiteral("MINERAL_DUENGER")}; }
 
+    // Bezeichnung und Kürzel haben höchstens so viele Zeichen (Spalten der Tabelle).
+    static constexpr int MaxTextLaenge = 75;
+    // Gehalte in % der Frischmasse.
+    static constexpr double MinGehalt = 0.0;
+    static constexpr double MaxGehalt = 100.0;
+    static bool GehaltGueltig(double prozent) { return prozent >= MinGehalt && prozent <= MaxGehalt; }
+
     int ID() const { return GetValueInt(QStringLiteral("LFDNR")); }
     void SetID(int id) { SetValueInt(QStringLiteral("LFDNR"), id); }
     QString MineralDungName() const { return GetValue(QStringLiteral("MINERAL_DUENGER_NAME")); }

@@ -2,6 +2,7 @@
 // Lesen, Schreiben ganz oder gar nicht.
 #include "core/csv.h"
 #include "core/formatfehler.h"
+#include "core/steuerzeichen.h"
 #include "core/textdatei.h"
 #include "qt_gtest.h"
 
@@ -44,6 +45,28 @@ TEST(Csv, ZeilenZerlegen)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.warum);
         EXPECT_EQ(Csv::ZerlegeZeile(f.zeile), f.felder);
+    }
+}
+
+TEST(Steuerzeichen, GenauDieKategorieCcAusserTabulator)
+{
+    struct Fall { const char *warum; QString text; bool umbruchErlaubt; QString erstes; };
+    const Fall faelle[] = {
+        {"schlichter Text", QStringLiteral("Öko-Weizen ½ ä"), false, QString()},
+        {"Tabulator ist erlaubt", QStringLiteral("a\tb"), false, QString()},
+        {"NUL", QString(QChar(0)) + QStringLiteral("x"), false, QStringLiteral("U+0000")},
+        {"das erste von zweien", QStringLiteral("a\u001bb\u0001"), false, QStringLiteral("U+001B")},
+        {"DEL", QStringLiteral("a\u007f"), false, QStringLiteral("U+007F")},
+        {"C1 aus Windows-1252 0x81", QStringLiteral("Nord\u0081"), false, QStringLiteral("U+0081")},
+        {"letztes C1-Zeichen", QStringLiteral("\u009f"), false, QStringLiteral("U+009F")},
+        {"geschütztes Leerzeichen ist keines", QStringLiteral("\u00a0"), false, QString()},
+        {"LF ohne Erlaubnis", QStringLiteral("a\nb"), false, QStringLiteral("U+000A")},
+        {"CR und LF mit Erlaubnis", QStringLiteral("a\r\nb"), true, QString()},
+        {"mit Erlaubnis bleibt ESC verboten", QStringLiteral("a\n\u001b"), true, QStringLiteral("U+001B")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Steuerzeichen::Erstes(f.text, f.umbruchErlaubt), f.erstes);
     }
 }
 

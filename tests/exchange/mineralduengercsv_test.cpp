@@ -51,7 +51,7 @@ TEST(MineralDuengerCsv, RundreiseUeberDatei)
     QTemporaryDir tmp;
     TMineralDungEigenListe liste;
     duenger(liste, QStringLiteral("Kalkammonsalpeter"), QStringLiteral("KAS"), 27, 13.5);
-    duenger(liste, QStringLiteral("Düngekalk; \"fein\""), QString(), 0, 0)->SetInhalt_C(1234.5678);
+    duenger(liste, QStringLiteral("Düngekalk; \"fein\""), QString(), 0, 0)->SetInhalt_C(98.7654);
     const QString pfad = tmp.filePath(QStringLiteral("Mineraldüngerliste_1.csv"));
     TMineralDuengerCsv::Schreibe(pfad, liste);
     TMineralDuengerCsv::TLeseErgebnis r = TMineralDuengerCsv::Lies(pfad);
@@ -88,6 +88,20 @@ TEST(MineralDuengerCsv, FehlerhafteDateienWerdenGanzAbgewiesen)
         {"ohne Kopf", gut, QStringLiteral("Datei m.csv hat keine Kopfzeile, die mit \"Bezeichnung\" beginnt."), 0},
         {"kaputte Zeile nach guten", Kopf + QStringLiteral("\r\n") + gut + QStringLiteral("Harnstoff;HST;46\r\n") + gut,
          QStringLiteral("Datei m.csv, Zeile 3: Die Zeile hat nur 3 von 9 Spalten."), 0},
+        // Was der Dialog nicht annimmt, nimmt auch der Import nicht: Gehalte außerhalb von 0 bis 100 % und nicht
+        // endliche Zahlen (sie ließen sich nicht sichern); Steuerzeichen (auch C1 aus Windows-1252) in Texten.
+        {"Gehalt über 100 %", Kopf + QStringLiteral("\r\n") + gut + QStringLiteral("Kalk;K;0;0;0;0;100,5;0;0\r\n"),
+         QStringLiteral("Zeile 3: Spalte \"Inhalt CaO %\": \"100,5\" ist kein Gehalt zwischen 0 und 100 %."), 0},
+        {"negativer Gehalt", Kopf + QStringLiteral("\r\nKAS;K;-27;0;0;0;0;0;0\r\n"),
+         QStringLiteral("Zeile 2: Spalte \"Inhalt N %\": \"-27\" ist kein Gehalt"), 0},
+        {"NAN", Kopf + QStringLiteral("\r\nKAS;K;27;NAN;0;0;0;0;0\r\n"), QStringLiteral("\"NAN\" ist kein Gehalt"), 0},
+        {"INF", Kopf + QStringLiteral("\r\nKAS;K;27;0;inf;0;0;0;0\r\n"), QStringLiteral("\"inf\" ist kein Gehalt"), 0},
+        {"100 % und 0 % sind gültig", Kopf + QStringLiteral("\r\nHarnstoff;H;100;0;0;0;0;0;0\r\n"), QString(), 1},
+        {"Steuerzeichen im Namen", Kopf + QStringLiteral("\r\nKA\u0001S;K;27;0;0;0;0;0;0\r\n"),
+         QStringLiteral("Zeile 2: Spalte \"Bezeichnung\": Der Text enthält das Steuerzeichen U+0001."), 0},
+        {"C1-Zeichen im Kürzel", Kopf + QStringLiteral("\r\nKAS;K\u0081;27;0;0;0;0;0;0\r\n"),
+         QStringLiteral("Spalte \"Kurz\": Der Text enthält das Steuerzeichen U+0081."), 0},
+        {"Tabulator ist erlaubt", Kopf + QStringLiteral("\r\nKAS\tfein;K;27;0;0;0;0;0;0\r\n"), QString(), 1},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
