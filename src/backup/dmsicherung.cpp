@@ -42,13 +42,7 @@ const QString &wjVonSpalte()
     return s;
 }
 
-// Eine Spalte der Datenbanktabelle mit der Art, in der ihre Werte gebunden werden.
-struct Spalte
-{
-    QString Name;
-    TSpaltenArt Art = TSpaltenArt::Text;
-    int Laenge = -1; // Zeichen eines Textfelds, -1 unbegrenzt oder unbekannt
-};
+using Spalte = TDMSicherung::TSpalte;
 
 TSpaltenArt artAusFeldTyp(const TFDFieldDef &f)
 {
@@ -136,8 +130,8 @@ int spaltenIndex(const QStringList &spalten, const QString &name)
 class TabellenLeser
 {
 public:
-    TabellenLeser(const QSqlDatabase &db, const TTabelle &t, const QString &dateiName, TByteQuelle quelle, qint64 betNr,
-                  bool jahrPruefen, int wjVon)
+    TabellenLeser(const std::vector<Spalte> &spalten, const TTabelle &t, const QString &dateiName, TByteQuelle quelle,
+                  qint64 betNr, bool jahrPruefen, int wjVon)
         : m_datei(dateiName)
         , m_csv(std::move(quelle), dateiName)
         , m_betNr(betNr)
@@ -148,7 +142,6 @@ public:
         // Die Kopfzeile wird immer geprüft, auch ohne Datenzeilen: eine Zeile Unsinn ist keine leere Tabelle.
         if (m_csv.Spalten().isEmpty())
             throw TFormatFehler(dateiName, 0, QStringLiteral("Die Kopfzeile fehlt."));
-        const std::vector<Spalte> spalten = tabellenSpalten(db, t.TbName);
         if (spalten.empty()) {
             TCsvZeile z;
             if (m_csv.Naechste(z))
@@ -387,6 +380,25 @@ QVariant TDMSicherung::FDBMRueckSichernWriteValue(const TCsvFeld &feld, TSpalten
 
 TDMSicherung::TGepruefteSicherung TDMSicherung::Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung) const
 {
+    const QSqlDatabase db = m_dm.Verbindung();
+    return Pruefen(quelle, gesamtSicherung, [&db](const QString &tabelle) { return tabellenSpalten(db, tabelle); });
+}
+
+std::vector<TDMSicherung::TSpalte> TDMSicherung::SpaltenNachDefinition(const QString &tabelle)
+{
+    std::vector<TSpalte> r;
+    for (const TFDFieldDef &d : TTabellenDefinitionen::Felder(tabelle)) {
+        TSpalte s{d.Name.toUpper(), artAusFeldTyp(d), -1};
+        if (s.Art == TSpaltenArt::Text && TDatenTypAllgemein::Art(d.Type_) == TDatenArt::Text && d.Size > 0)
+            s.Laenge = d.Size;
+        r.push_back(s);
+    }
+    return r;
+}
+
+TDMSicherung::TGepruefteSicherung TDMSicherung::Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung,
+                                                         const TSpaltenQuelle &spaltenQuelle)
+{
     TGepruefteSicherung r;
     for (const QString &name : quelle.Namen()) {
         const TTabelle *t = TabelleZuDatei(name);
@@ -420,14 +432,14 @@ TDMSicherung::TGepruefteSicherung TDMSicherung::Pruefen(TSicherungsQuelle &quell
     }
 
     // Jede Datei ganz lesen und prüfen; behalten wird keine Zeile.
-    const QSqlDatabase db = m_dm.Verbindung();
     for (const TTabelle &t : Tabellenkatalog()) {
         if (!GehoertZurSicherung(t, gesamtSicherung))
             continue;
         const auto it = r.Dateien.find(&t);
         if (it == r.Dateien.end())
             continue;
-        TabellenLeser leser(db, t, it->second, quelle.Oeffnen(it->second), r.BetNr, !gesamtSicherung, r.WJVon);
+        TabellenLeser leser(spaltenQuelle(t.TbName), t, it->second, quelle.Oeffnen(it->second), r.BetNr,
+                            !gesamtSicherung, r.WJVon);
         QVariantList zeile;
         int zeilenNr = 0;
         while (leser.Naechste(zeile, zeilenNr)) {
@@ -453,7 +465,8 @@ qint64 TDMSicherung::Ruecksichern(TSicherungsQuelle &quelle, bool gesamtSicherun
         const auto it = g.Dateien.find(&t);
         if (it == g.Dateien.end())
             continue;
-        TabellenLeser leser(db, t, it->second, quelle.Oeffnen(it->second), g.BetNr, !gesamtSicherung, g.WJVon);
+        TabellenLeser leser(tabellenSpalten(db, t.TbName), t, it->second, quelle.Oeffnen(it->second), g.BetNr,
+                            !gesamtSicherung, g.WJVon);
         einfuegen(m_dm, t, leser);
     }
     transaktion.Commit();

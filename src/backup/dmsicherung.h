@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -54,6 +55,20 @@ public:
     // Zeilen zu behalten. Wirft TFormatFehler mit Datei, Zeile und Grund, wenn die Sicherung unbrauchbar ist.
     // Gelesen werden nur Einträge, die genau "<Katalogtabelle>.csv" heißen.
     TGepruefteSicherung Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung) const;
+
+    // Eine Spalte einer Tabelle mit der Art, in der ihre Werte gebunden werden.
+    struct TSpalte
+    {
+        QString Name;
+        TSpaltenArt Art = TSpaltenArt::Text;
+        int Laenge = -1; // Zeichen eines Textfelds, -1 unbegrenzt oder unbekannt
+    };
+    // Die Spalten einer Tabelle nach ihrem Namen; leer, wenn es die Tabelle nicht gibt.
+    using TSpaltenQuelle = std::function<std::vector<TSpalte>(const QString &tabelle)>;
+    // Dieselbe Prüfung mit Spalten aus spalten statt aus der Datenbank.
+    static TGepruefteSicherung Pruefen(TSicherungsQuelle &quelle, bool gesamtSicherung, const TSpaltenQuelle &spalten);
+    // Die Spalten nach den Definitionen des Programms, ohne Datenbank.
+    static std::vector<TSpalte> SpaltenNachDefinition(const QString &tabelle);
 
     // Ersetzt die Zeilen des Betriebs (gesamtSicherung) oder des Betriebsjahrs durch die der Sicherung und
     // liefert die Betriebsnummer. Erst wird alles geprüft (Pruefen; wirft TFormatFehler, nichts ist
