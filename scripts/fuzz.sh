@@ -60,9 +60,16 @@ OPTIONEN=(
 [ -n "${LAEUFE:-}" ] && OPTIONEN+=(-runs="$LAEUFE")
 [ -f "tests/fuzz/$ZIEL.dict" ] && OPTIONEN+=(-dict="tests/fuzz/$ZIEL.dict")
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# Kurze Speicher-Stapel und kein Füllen neuer Blöcke: halbiert die Zeit je Ausführung der Ziele, die viele
+# kleine Texte anlegen; Lecks, Überläufe und Zugriffe nach dem Freigeben findet ASan weiter.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=5:max_malloc_fill_size=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LC_ALL=C.UTF-8
+# Ziele, die Dateien schreiben (INI, Kennwerte), tun das im Arbeitsspeicher: QSaveFile synchronisiert jede
+# Datei mit der Platte, und das bestimmte sonst die Geschwindigkeit.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 LOG="$BAU/fuzz-$ZIEL.log"
 set +e
 nice -n 5 "$BAU/bin/fuzz_$ZIEL" "${OPTIONEN[@]}" "$FUNDE" "tests/fuzz/korpus/$ZIEL" 2>&1 | tee "$LOG" | grep -E '^(#[0-9]+ +(INITED|DONE|pulse)|==|SUMMARY|Zusage|stat::|Done)'
