@@ -5,6 +5,8 @@
 #include "core/zahltext.h"
 #include "storage/tabellendefinitionen.h"
 
+#include <cmath>
+
 namespace {
 
 struct TSpalteRoh
@@ -278,8 +280,9 @@ bool TImportExportParams::ZelleLesen(TWertListe &d, const QString &feld, const Q
         // Im deutschen Format, Punkte sind Tausendertrenner.
         QString t = zelle.trimmed();
         t.remove(u'.');
+        // "NAN" und "INF" sind keine Zahlen, mit denen sich rechnen oder die sich sichern ließen.
         double v = 0;
-        const bool ok = Zahltext::leseFloat(t, v);
+        const bool ok = Zahltext::leseFloat(t, v) && std::isfinite(v);
         d.SetValueFloat(feld, ok ? v : 0);
         return ok;
     }

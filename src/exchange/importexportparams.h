@@ -48,8 +48,8 @@ public:
     // Wert eines Datensatzes als Zelle: ganze Zahlen dezimal, Fließkomma mit vier Nachkommastellen und
     // Dezimalkomma, Text wie er ist; ohne Datensatz leer.
     static QString ZellWert(const TWertListe *d, const QString &feld, const QString &tabelle);
-    // Liest eine Zelle in den Datensatz; eine leere Zelle lässt den Wert stehen, eine unlesbare Zahl wird 0.
-    // Liefert false, wenn eine Zahl nicht lesbar war.
+    // Liest eine Zelle in den Datensatz; eine leere Zelle lässt den Wert stehen, eine unlesbare Zahl (auch
+    // "NAN", "INF") wird 0. Liefert false, wenn eine Zahl nicht lesbar war.
     static bool ZelleLesen(TWertListe &d, const QString &feld, const QString &tabelle, const QString &zelle);
     // Höchstlänge einer Textspalte, 0 bei Zahlen.
     static int TextLaenge(const QString &feld, const QString &tabelle);

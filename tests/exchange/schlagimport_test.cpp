@@ -164,6 +164,19 @@ TEST(SchlagimportLesen, ZeilenUndZuordnung)
              EXPECT_EQ(d.Hinweise, QStringList{QStringLiteral("Zeile 2, Spalte \"N Zulässig (ind. 170 kg N Grenze)\": "
                                                               "\"viel\" ist keine Zahl und wird als 0 gelesen.")});
          }},
+        // "NAN" und "INF" lesen sich als Gleitkommazahl, ließen sich aber weder rechnen noch sichern.
+        {"NAN und INF werden 0 und gemeldet",
+         {kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"),
+                              {QString(), QString(), QStringLiteral("NAN")}),
+          schlagZeile(sued, QStringLiteral("Südacker"), QStringLiteral("5"),
+                      {QString(), QString(), QStringLiteral("-inf")})},
+         {QStringLiteral("abgleichen"), QStringLiteral("abgleichen")},
+         [](const TSchlagImportDatei &d) {
+             EXPECT_DOUBLE_EQ(d.Schlaege[0].Schlag.GetValueExt(QStringLiteral("N_MAX_170")), 0);
+             EXPECT_DOUBLE_EQ(d.Schlaege[1].Schlag.GetValueExt(QStringLiteral("N_MAX_170")), 0);
+             EXPECT_EQ(d.Hinweise.size(), 2);
+             EXPECT_TRUE(d.Hinweise.value(0).endsWith(QStringLiteral("\"NAN\" ist keine Zahl und wird als 0 gelesen.")));
+         }},
     };
     const TSchlagListe schlaege = zweiSchlaege();
     for (const Fall &f : faelle) {
