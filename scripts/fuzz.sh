@@ -60,9 +60,10 @@ OPTIONEN=(
 [ -n "${LAEUFE:-}" ] && OPTIONEN+=(-runs="$LAEUFE")
 [ -f "tests/fuzz/$ZIEL.dict" ] && OPTIONEN+=(-dict="tests/fuzz/$ZIEL.dict")
 
-# Kurze Speicher-Stapel und kein Füllen neuer Blöcke: halbiert die Zeit je Ausführung der Ziele, die viele
-# kleine Texte anlegen; Lecks, Überläufe und Zugriffe nach dem Freigeben findet ASan weiter.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=5:max_malloc_fill_size=0}"
+# Kurze Speicher-Stapel, kein Füllen neuer Blöcke und eine kleinere Quarantäne (16 statt 256 MB): die Ziele
+# legen je Ausführung viele kleine Texte an, und sonst kosten neue Speicherseiten mehr als das Lesen selbst
+# (ein Viertel der Zeit je Ausführung). Lecks, Überläufe und Zugriffe nach dem Freigeben findet ASan weiter.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=5:max_malloc_fill_size=0:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LC_ALL=C.UTF-8
 # Ziele, die Dateien schreiben (INI, Kennwerte), tun das im Arbeitsspeicher: QSaveFile synchronisiert jede
