@@ -6,6 +6,9 @@
 
 namespace {
 
+// Die meisten Tabellendateien eines Betriebs sind klein: das erste Stück ist es auch, jedes weitere doppelt so
+// groß bis zur vollen Größe.
+constexpr qint64 ErstesStueck = 16 * 1024;
 constexpr qint64 StueckGroesse = 256 * 1024;
 
 int zeilenumbrueche(QStringView text)
@@ -32,7 +35,8 @@ qsizetype vollstaendigeFolgen(const char *daten, qsizetype n)
 } // namespace
 
 TSicherungsCsvLeser::TSicherungsCsvLeser(TByteQuelle quelle, const QString &dateiname)
-    : m_quelle(std::move(quelle))
+    : m_stueck(ErstesStueck)
+    , m_quelle(std::move(quelle))
     , m_datei(dateiname)
     // Ohne Zustand: Stücke enden immer an Zeichengrenzen. Ein Byte-Order-Mark wird unten selbst entfernt.
     , m_dekoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
@@ -64,7 +68,8 @@ bool TSicherungsCsvLeser::nachfuellen()
     // damit auch ein sehr langer Text nur wenige Male von vorn gelesen wird.
     m_text.remove(0, m_pos);
     m_pos = 0;
-    const qint64 stueck = std::max<qint64>(StueckGroesse, 2 * qint64(m_text.size()));
+    const qint64 stueck = std::max<qint64>(m_stueck, 2 * qint64(m_text.size()));
+    m_stueck = std::min(StueckGroesse, 2 * m_stueck);
     m_roh.resize(m_rest.size() + stueck);
     std::copy(m_rest.cbegin(), m_rest.cend(), m_roh.begin());
     const qint64 n = m_quelle(m_roh.data() + m_rest.size(), stueck);

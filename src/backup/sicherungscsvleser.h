@@ -39,6 +39,7 @@ private:
     bool naechsterSatz(std::vector<TCsvFeld> &felder, int &beginn);
     [[noreturn]] void fehler(int zeile, const QString &text) const;
 
+    qint64 m_stueck;     // so viele Bytes liest das nächste Stück mindestens
     TByteQuelle m_quelle;
     QString m_datei;
     QStringDecoder m_dekoder;
