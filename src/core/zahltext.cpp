@@ -1,5 +1,6 @@
 #include "core/zahltext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,9 @@ namespace Zahltext {
 namespace {
 
 bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Breite und Genauigkeit eines Format-Musters gelten bis hierher; größere Angaben zählen als diese.
+constexpr int MaxStellen = 255;
 
 QStringView getrimmt(QStringView t)
 {
@@ -247,16 +251,24 @@ QString format(QStringView muster, const QVariantList &argumente)
         qsizetype j = i + 1;
         bool links = false;
         if (j < muster.size() && muster[j] == u'-') { links = true; ++j; }
+        // Breite und Genauigkeit kommen auch aus Berichtsvorlagen: höchstens MaxStellen, wie viele Ziffern auch
+        // dastehen ("%1073741824d" forderte sonst 2 GB an).
+        const auto stellen = [&](qsizetype von, qsizetype bis) {
+            int v = 0;
+            for (qsizetype z = von; z < bis; ++z)
+                v = std::min(MaxStellen, v * 10 + (muster[z].unicode() - u'0'));
+            return v;
+        };
         int breite = -1, genau = -1;
         qsizetype k = j;
         while (k < muster.size() && istZiffer(muster[k])) ++k;
-        if (k > j) breite = muster.mid(j, k - j).toInt();
+        if (k > j) breite = stellen(j, k);
         j = k;
         if (j < muster.size() && muster[j] == u'.') {
             ++j;
             k = j;
             while (k < muster.size() && istZiffer(muster[k])) ++k;
-            genau = muster.mid(j, k - j).toInt();
+            genau = stellen(j, k);
             j = k;
         }
         if (j >= muster.size()) { r.append(muster.mid(i)); break; }

@@ -62,6 +62,11 @@ TEST(Zahltext, FormatMuster)
     EXPECT_EQ(Zahltext::format(u"%5.1f ha", 3.14), QStringLiteral("  3,1 ha"));
     EXPECT_EQ(Zahltext::format(u"%s%%", QStringLiteral("x")), QStringLiteral("x%"));
     EXPECT_EQ(Zahltext::format(u"%.2d.%.2d.%.4d", QVariantList{1, 7, 2024}), QStringLiteral("01.07.2024"));
+    // Breite und Genauigkeit aus einer Berichtsvorlage fordern nie unbegrenzt Speicher an.
+    EXPECT_EQ(Zahltext::format(u"%1073741824d", 5).size(), 255);
+    EXPECT_EQ(Zahltext::format(u"%-99999999999999999999s|", QStringLiteral("a")).size(), 256);
+    EXPECT_EQ(Zahltext::format(u"%.2147483648d", 7).size(), 255);
+    EXPECT_EQ(Zahltext::format(u"%255d", 5).size(), 255);
 }
 
 TEST(Zahltext, RundungUndToleranz)
