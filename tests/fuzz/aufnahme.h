@@ -8,8 +8,20 @@
 #include "fuzz/fuzzhilfe.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Fuzz {
+
+// Die gelesenen Datensätze eines Imports als Liste des Programms; der Vektor bleibt leer zurück.
+template <class Liste, class Zeiger>
+Liste AlsListe(std::vector<Zeiger> &gelesen)
+{
+    Liste liste;
+    for (auto &e : gelesen)
+        liste.Add(std::move(e));
+    gelesen.clear();
+    return liste;
+}
 
 inline void PruefeText(const QString &text, const char *was)
 {

@@ -12,11 +12,7 @@ namespace {
 
 TDurchschnittsertragsListe AlsListe(TDurchschnittsertragCsv::TLeseErgebnis &gelesen)
 {
-    TDurchschnittsertragsListe liste;
-    for (auto &e : gelesen.Datensaetze)
-        liste.Add(std::move(e));
-    gelesen.Datensaetze.clear();
-    return liste;
+    return Fuzz::AlsListe<TDurchschnittsertragsListe>(gelesen.Datensaetze);
 }
 
 void Aufnehmbar(const TDurchschnittsertragsListe &liste)

@@ -12,11 +12,7 @@ namespace {
 
 TMineralDungEigenListe AlsListe(TMineralDuengerCsv::TLeseErgebnis &gelesen)
 {
-    TMineralDungEigenListe liste;
-    for (auto &d : gelesen.Duenger)
-        liste.Add(std::move(d));
-    gelesen.Duenger.clear();
-    return liste;
+    return Fuzz::AlsListe<TMineralDungEigenListe>(gelesen.Duenger);
 }
 
 } // namespace
