@@ -27,10 +27,7 @@ void abziehen(TFrucht &f, TDuengerDeckung::Naehrstoff n, QStringView satz, doubl
     f.SetValueFloat(name, f.GetValueExt(name) - wert);
 }
 
-// Nährstoffe je ha in der Reihenfolge der Restbedarfssätze (N, P2O5, K2O, MgO, CaO, S, P2O5-Abfuhr).
-using Gaben = std::array<double, TDuengerDeckung::AnzahlNaehrstoffe>;
-
-void satzReduzieren(TFrucht &f, QStringView satz, const Gaben &gaben)
+void satzReduzieren(TFrucht &f, QStringView satz, const TDuengerDeckung::TGaben &gaben)
 {
     for (int i = 0; i < TDuengerDeckung::AnzahlNaehrstoffe; ++i)
         abziehen(f, TDuengerDeckung::Naehrstoff(i), satz, gaben[size_t(i)]);
@@ -45,8 +42,7 @@ void bedarfReduzierenDurchWirtschaftsdung(TFrucht &f, TWirtschaftsDungZuteilung 
     if (!zaehlt)
         return;
     if (angerechnet) {
-        const Gaben gaben = {z.Zugeteilt_N_Wirksam_ha(), z.Zugeteilt_P(), z.Zugeteilt_K(), z.Zugeteilt_M(),
-                             z.Zugeteilt_C(), z.Zugeteilt_S(), z.Zugeteilt_P()};
+        const auto gaben = TDuengerDeckung::Gaben(z, z.Zugeteilt_N_Wirksam_ha());
         satzReduzieren(f, {}, gaben);
         satzReduzieren(f, SatzM, gaben);
     }
@@ -167,13 +163,13 @@ double TDuengerDeckung::Rest(const TFrucht &frucht, Naehrstoff n, QStringView sa
 
 void TDuengerDeckung::InitRestBedarf(TFrucht &f, const TBodenProbe *probe)
 {
-    Gaben rest = {f.N_Bedarf_Netto_Wirksam(),
-                  f.GetValueExt(QStringLiteral("P_BEDARF_NETTO")),
-                  f.GetValueExt(QStringLiteral("K_BEDARF_NETTO")),
-                  f.GetValueExt(QStringLiteral("MG_BEDARF_NETTO")),
-                  f.GetValueExt(QStringLiteral("CAO_BEDARF_NETTO")),
-                  f.GetValueExt(QStringLiteral("S_BEDARF_NETTO")),
-                  f.GetValueExt(QStringLiteral("P2O5_ABFUHR"))};
+    TGaben rest = {f.N_Bedarf_Netto_Wirksam(),
+                   f.GetValueExt(QStringLiteral("P_BEDARF_NETTO")),
+                   f.GetValueExt(QStringLiteral("K_BEDARF_NETTO")),
+                   f.GetValueExt(QStringLiteral("MG_BEDARF_NETTO")),
+                   f.GetValueExt(QStringLiteral("CAO_BEDARF_NETTO")),
+                   f.GetValueExt(QStringLiteral("S_BEDARF_NETTO")),
+                   f.GetValueExt(QStringLiteral("P2O5_ABFUHR"))};
     // Die Salden der Bodenprobe gehören der ersten Hauptfrucht des Schlags.
     if (probe && f.IstErsteHauptFrucht()) {
         rest[P] -= probe->GetValueExt(QStringLiteral("SALDO_P2O5"));
@@ -249,8 +245,7 @@ void TDuengerDeckung::BerechneDuengerVerbrauchUndDeckung(TFruchtListe &fruechte,
         if (folgeJahrBerechnen && !z->Ausgebracht())
             continue;
         if (TFrucht *f = index.frucht(z->Schlag_ID(), z->Frucht_ID())) {
-            const Gaben gaben = {z->Zugeteilt_N(), z->Zugeteilt_P(), z->Zugeteilt_K(), z->Zugeteilt_M(),
-                                 z->Zugeteilt_C(), z->Zugeteilt_S(), z->Zugeteilt_P()};
+            const TGaben gaben = Gaben(*z, z->Zugeteilt_N());
             satzReduzieren(*f, {}, gaben);
             satzReduzieren(*f, SatzW, gaben);
         }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 class TBetrieb;
 class TBodenProbe;
 class TBodenProbenListe;
@@ -25,6 +27,15 @@ public:
     // Satz: "" nach allen Düngern, "_M" Rest für Mineraldünger nach organischer Düngung,
     // "_W" Rest für Wirtschaftsdünger nach mineralischer Düngung.
     static QString RestName(Naehrstoff n, QStringView satz = {});
+    // Die Gaben einer Zuteilung in kg je ha in dieser Reihenfolge (P_A ist noch einmal die Phosphatgabe).
+    // stickstoff ist der anzurechnende N: beim Mineraldünger der ganze, beim Wirtschaftsdünger der wirksame.
+    using TGaben = std::array<double, AnzahlNaehrstoffe>;
+    template <class Zuteilung>
+    static TGaben Gaben(const Zuteilung &z, double stickstoff)
+    {
+        return {stickstoff, z.Zugeteilt_P(), z.Zugeteilt_K(), z.Zugeteilt_M(), z.Zugeteilt_C(), z.Zugeteilt_S(),
+                z.Zugeteilt_P()};
+    }
     static double Rest(const TFrucht &frucht, Naehrstoff n, QStringView satz = {});
 
     // Der Durchgang über alle Kulturen eines Betriebsjahrs für ein Paar Zuteilungslisten (Planung oder

@@ -38,16 +38,7 @@ double TFmZuteilungMineralDung::ZuteilungsWert(const TWertListe &zuteilung, TDue
                                                const TFrucht &) const
 {
     const auto &z = static_cast<const TMineralDungZuteilung &>(zuteilung);
-    using N = TDuengerDeckung::Naehrstoff;
-    switch (n) {
-    case N::N: return z.Zugeteilt_N();
-    case N::P: return z.Zugeteilt_P();
-    case N::K: return z.Zugeteilt_K();
-    case N::M: return z.Zugeteilt_M();
-    case N::C: return z.Zugeteilt_C();
-    case N::S: return z.Zugeteilt_S();
-    default: return 0.0;
-    }
+    return TDuengerDeckung::Gaben(z, z.Zugeteilt_N())[size_t(n)];
 }
 
 int TFmZuteilungMineralDung::AnzahlZuteilungen() const

@@ -47,16 +47,7 @@ double TFmZuteilungOrgDung::ZuteilungsWert(const TWertListe &zuteilung, TDuenger
                                            const TFrucht &kultur) const
 {
     const auto &z = static_cast<const TWirtschaftsDungZuteilung &>(zuteilung);
-    using N = TDuengerDeckung::Naehrstoff;
-    switch (n) {
-    case N::N: return TDuengerDeckung::WirksamerN(z, kultur);
-    case N::P: return z.Zugeteilt_P();
-    case N::K: return z.Zugeteilt_K();
-    case N::M: return z.Zugeteilt_M();
-    case N::C: return z.Zugeteilt_C();
-    case N::S: return z.Zugeteilt_S();
-    default: return 0.0;
-    }
+    return TDuengerDeckung::Gaben(z, TDuengerDeckung::WirksamerN(z, kultur))[size_t(n)];
 }
 
 int TFmZuteilungOrgDung::AnzahlZuteilungen() const
