@@ -11,22 +11,11 @@
 #include "ui/meldung.h"
 
 TFmZuteilungMineralDung::TFmZuteilungMineralDung(QWidget *owner, const TFormularKontext &kontext)
-    : TFmZuteilung(owner, kontext, QStringLiteral("Mineraldüngerzuteilung:"))
+    : TFmZuteilungDerArt(owner, kontext, QStringLiteral("Mineraldüngerzuteilung:"))
 {
     BearbeitungsKnopf(QStringLiteral("Aus Auswahlliste &anfügen"), [this] { AusAuswahlliste(); });
     BearbeitungsKnopf(QStringLiteral("&ind. Dünger hinzufügen"), [this] { EigenenDuengerHinzufuegen(); });
     Oeffnen();
-}
-
-TMineralDungZuteilungsListe &TFmZuteilungMineralDung::ZuteilungMineralDungZuBearbeiten() const
-{
-    return IstPlanung() ? Arbeitskopie()->MinDungZuteilung : Arbeitskopie()->DokuMinDungZuteilung;
-}
-
-std::vector<TWertListe *> TFmZuteilungMineralDung::ZuteilungenFuer(int schlagID, int fruchtID) const
-{
-    const auto ansicht = ZuteilungMineralDungZuBearbeiten().GetZuteilungsListeFuerFrucht(schlagID, fruchtID, Modus());
-    return {ansicht.begin(), ansicht.end()};
 }
 
 QString TFmZuteilungMineralDung::DuengerName(const TWertListe &zuteilung) const
@@ -39,22 +28,6 @@ double TFmZuteilungMineralDung::ZuteilungsWert(const TWertListe &zuteilung, TDue
 {
     const auto &z = static_cast<const TMineralDungZuteilung &>(zuteilung);
     return TDuengerDeckung::Gaben(z, z.Zugeteilt_N())[size_t(n)];
-}
-
-int TFmZuteilungMineralDung::AnzahlZuteilungen() const
-{
-    return ZuteilungMineralDungZuBearbeiten().Count();
-}
-
-void TFmZuteilungMineralDung::Entfernen(const std::vector<TWertListe *> &zuteilungen)
-{
-    for (TWertListe *z : zuteilungen)
-        ZuteilungMineralDungZuBearbeiten().Remove(static_cast<TMineralDungZuteilung *>(z));
-}
-
-void TFmZuteilungMineralDung::PlanungKopieren()
-{
-    TZuteilungsPflege::PlanungUebernehmen(Arbeitskopie()->DokuMinDungZuteilung, Arbeitskopie()->MinDungZuteilung);
 }
 
 void TFmZuteilungMineralDung::AusAuswahlliste()

@@ -19,21 +19,10 @@ double jeHa(double menge, double flaeche)
 } // namespace
 
 TFmZuteilungOrgDung::TFmZuteilungOrgDung(QWidget *owner, const TFormularKontext &kontext)
-    : TFmZuteilung(owner, kontext, QStringLiteral("Wirtschaftsdüngerzuteilung:"))
+    : TFmZuteilungDerArt(owner, kontext, QStringLiteral("Wirtschaftsdüngerzuteilung:"))
 {
     BearbeitungsKnopf(QStringLiteral("Dünger &hinzufügen"), [this] { DuengerHinzufuegen(); });
     Oeffnen();
-}
-
-TWirtschaftsDungZuteilungsListe &TFmZuteilungOrgDung::ZuteilungDungZuBearbeiten() const
-{
-    return IstPlanung() ? Arbeitskopie()->OrgDungZuteilung : Arbeitskopie()->DokuOrgDungZuteilung;
-}
-
-std::vector<TWertListe *> TFmZuteilungOrgDung::ZuteilungenFuer(int schlagID, int fruchtID) const
-{
-    const auto ansicht = ZuteilungDungZuBearbeiten().GetZuteilungsListeFuerFrucht(schlagID, fruchtID, Modus());
-    return {ansicht.begin(), ansicht.end()};
 }
 
 QString TFmZuteilungOrgDung::DuengerName(const TWertListe &zuteilung) const
@@ -48,22 +37,6 @@ double TFmZuteilungOrgDung::ZuteilungsWert(const TWertListe &zuteilung, TDuenger
 {
     const auto &z = static_cast<const TWirtschaftsDungZuteilung &>(zuteilung);
     return TDuengerDeckung::Gaben(z, TDuengerDeckung::WirksamerN(z, kultur))[size_t(n)];
-}
-
-int TFmZuteilungOrgDung::AnzahlZuteilungen() const
-{
-    return ZuteilungDungZuBearbeiten().Count();
-}
-
-void TFmZuteilungOrgDung::Entfernen(const std::vector<TWertListe *> &zuteilungen)
-{
-    for (TWertListe *z : zuteilungen)
-        ZuteilungDungZuBearbeiten().Remove(static_cast<TWirtschaftsDungZuteilung *>(z));
-}
-
-void TFmZuteilungOrgDung::PlanungKopieren()
-{
-    TZuteilungsPflege::PlanungUebernehmen(Arbeitskopie()->DokuOrgDungZuteilung, Arbeitskopie()->OrgDungZuteilung);
 }
 
 QString TFmZuteilungOrgDung::InfoText() const
