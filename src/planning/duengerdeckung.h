@@ -27,14 +27,31 @@ public:
     // Satz: "" nach allen Düngern, "_M" Rest für Mineraldünger nach organischer Düngung,
     // "_W" Rest für Wirtschaftsdünger nach mineralischer Düngung.
     static QString RestName(Naehrstoff n, QStringView satz = {});
-    // Die Gaben einer Zuteilung in kg je ha in dieser Reihenfolge (P_A ist noch einmal die Phosphatgabe).
+    // Die Gabe einer Zuteilung an einem Nährstoff in kg je ha (P_A ist noch einmal die Phosphatgabe).
     // stickstoff ist der anzurechnende N: beim Mineraldünger der ganze, beim Wirtschaftsdünger der wirksame.
+    template <class Zuteilung>
+    static double Gabe(const Zuteilung &z, Naehrstoff n, double stickstoff)
+    {
+        switch (n) {
+        case N: return stickstoff;
+        case P:
+        case P_A: return z.Zugeteilt_P();
+        case K: return z.Zugeteilt_K();
+        case M: return z.Zugeteilt_M();
+        case C: return z.Zugeteilt_C();
+        case S: return z.Zugeteilt_S();
+        }
+        return 0.0;
+    }
+    // Alle Gaben einer Zuteilung in der Reihenfolge der Nährstoffe.
     using TGaben = std::array<double, AnzahlNaehrstoffe>;
     template <class Zuteilung>
     static TGaben Gaben(const Zuteilung &z, double stickstoff)
     {
-        return {stickstoff, z.Zugeteilt_P(), z.Zugeteilt_K(), z.Zugeteilt_M(), z.Zugeteilt_C(), z.Zugeteilt_S(),
-                z.Zugeteilt_P()};
+        TGaben gaben{};
+        for (int i = 0; i < AnzahlNaehrstoffe; ++i)
+            gaben[size_t(i)] = Gabe(z, Naehrstoff(i), stickstoff);
+        return gaben;
     }
     static double Rest(const TFrucht &frucht, Naehrstoff n, QStringView satz = {});
 

@@ -27,7 +27,7 @@ double TFmZuteilungMineralDung::ZuteilungsWert(const TWertListe &zuteilung, TDue
                                                const TFrucht &) const
 {
     const auto &z = static_cast<const TMineralDungZuteilung &>(zuteilung);
-    return TDuengerDeckung::Gaben(z, z.Zugeteilt_N())[size_t(n)];
+    return TDuengerDeckung::Gabe(z, n, z.Zugeteilt_N());
 }
 
 void TFmZuteilungMineralDung::AusAuswahlliste()

@@ -36,7 +36,7 @@ double TFmZuteilungOrgDung::ZuteilungsWert(const TWertListe &zuteilung, TDuenger
                                            const TFrucht &kultur) const
 {
     const auto &z = static_cast<const TWirtschaftsDungZuteilung &>(zuteilung);
-    return TDuengerDeckung::Gaben(z, TDuengerDeckung::WirksamerN(z, kultur))[size_t(n)];
+    return TDuengerDeckung::Gabe(z, n, TDuengerDeckung::WirksamerN(z, kultur));
 }
 
 QString TFmZuteilungOrgDung::InfoText() const
