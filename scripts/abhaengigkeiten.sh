@@ -6,7 +6,7 @@ PAKETE=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
-    libzip-dev zip unzip
+    libzip-dev zip unzip libgdal-dev
     libgtest-dev googletest libbenchmark-dev
     libkainjow-mustache-dev poppler-utils
     fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
