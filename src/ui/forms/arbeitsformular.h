@@ -15,6 +15,15 @@ class QPushButton;
 class QVBoxLayout;
 class TDM;
 
+// Die Zeile, die ein Arbeitsformular nach einem Sprung aus einem anderen Schritt wählt: ein Schlag, eine
+// Kultur des Schlags oder ein Eintrag (Pflanzenschutz: PSM_ID). -1: nicht angegeben.
+struct TZeilenZiel
+{
+    int SchlagID = -1;
+    int FruchtID = -1;
+    int EintragNr = -1;
+};
+
 // Was ein Arbeitsformular beim Anlegen vom Hauptfenster bekommt.
 struct TFormularKontext
 {
@@ -28,6 +37,8 @@ struct TFormularKontext
     // Lädt das aktive Betriebsjahr neu, nachdem dieses Formular geschlossen ist (ein anderer Arbeitsplatz
     // hat es inzwischen geändert); leer: das Formular bietet kein Neuladen an.
     std::function<void()> NeuLaden;
+    // Wechselt zum Arbeitsschritt mit der Formularnummer und wählt dort die Zeile; leer: kein Sprung möglich.
+    std::function<void(int funktion, const TZeilenZiel &ziel)> SchrittOeffnen;
 };
 
 // Was ein Arbeitsformular am Betriebsjahr bearbeitet.
@@ -92,6 +103,10 @@ public:
     // Rechnet die Arbeitskopie neu, ohne sie als geändert zu kennzeichnen (Anzeige beim Öffnen); ein Fehler
     // der Rechnung wird gemeldet.
     void ArbeitskopieNeuRechnen();
+
+    // Wählt nach einem Sprung die Zeile des Ziels (oder die nächstliegende: Kultur, dann Schlag). Liefert, ob
+    // eine Zeile gewählt wurde; Vorgabe: das Formular hat keine Zeilen.
+    virtual bool ZeileZeigen(const TZeilenZiel &) { return false; }
 
     // Nachricht 1030: die Pixeldichte hat sich geändert; das Formular ordnet sich neu an.
     virtual void DpiGeaendert(double alteDichte, double neueDichte);

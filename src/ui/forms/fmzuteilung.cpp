@@ -265,7 +265,9 @@ QString TFmZuteilung::sperrfristText(const TGridZeile &z) const
     if (d <= 0)
         return {};
     const QDate datum(d / 10000, (d / 100) % 100, d % 100);
-    const bool nachErnte = zt->GetValueBool(QStringLiteral("HERBSTDUENGUNG")) || zt->GetValueBool(QStringLiteral("OHNE_BEERNTUNG"));
+    // Herbstdüngung und Düngung ohne Beerntung gibt es nur bei Wirtschaftsdüngern.
+    const auto *org = dynamic_cast<const TWirtschaftsDungZuteilung *>(zt);
+    const bool nachErnte = org && (org->HerbstDuengung() || org->OhneBeerntung());
     const TSperrfrist *frist = Sperrfristpruefung::Pruefe(*sperrfristen(), *s, *f, SperrfristArt(*zt), datum, nachErnte);
     return frist ? Sperrfristpruefung::Text(*frist, datum) : QString();
 }

@@ -11,6 +11,7 @@
 #include "ui/forms/fmleer.h"
 #include "ui/forms/fmmineralduenger.h"
 #include "ui/forms/fmorgdung.h"
+#include "ui/forms/fmpruefliste.h"
 #include "ui/forms/fmschlaege.h"
 #include "ui/forms/fmvorfruechte.h"
 #include "ui/forms/fmzuteilungmineraldung.h"
@@ -57,6 +58,7 @@ const std::vector<TFormularEintrag> &formulare()
         {100135, fabrik<TFmDurchschnittsErtrag>()},
         {100140, fabrik<TFmDokuWeideTiere>()},
         {100150, fabrik<TFmDokuPflanzenschutz>()},
+        {100190, fabrik<TFmPruefliste>()},
     };
     return tabelle;
 }

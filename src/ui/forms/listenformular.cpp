@@ -1,6 +1,9 @@
 #include "ui/forms/listenformular.h"
 
 #include "core/zahltext.h"
+#include "farm/frucht.h"
+#include "farm/pflanzenschutzgabe.h"
+#include "farm/schlag.h"
 #include "ui/forms/fmschlagfilter.h"
 
 #include <QHBoxLayout>
@@ -11,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 TFmListenFormular::TFmListenFormular(QWidget *owner, const TFormularKontext &kontext)
     : TFmArbeitsformular(owner, kontext)
@@ -159,6 +164,61 @@ void TFmListenFormular::GridNeuAufbauen(const QString &kennungWaehlen)
     m_infoZeile->setText(InfoText());
     m_infoZeile->setStyleSheet(InfoWarnung() ? QStringLiteral("QLabel { color: red; font-weight: bold; }") : QString());
     m_gitter->setUpdatesEnabled(true);
+}
+
+namespace {
+
+// Wie genau eine Zeile das Ziel trifft: 3 der Eintrag, 2 die Kultur, 1 der Schlag, 0 nicht.
+int treffer(const TGridZeile &z, const TZeilenZiel &ziel)
+{
+    int stufe = 0;
+    for (const auto &[herkunft, quelle] : z.Quellen) {
+        if (const auto *p = dynamic_cast<const TPflanzenSchutzGabe *>(quelle)) {
+            if (ziel.EintragNr >= 0 && p->PSM_ID() == ziel.EintragNr)
+                stufe = std::max(stufe, 3);
+        } else if (const auto *f = dynamic_cast<const TFrucht *>(quelle)) {
+            if (ziel.FruchtID >= 0 && f->Schlag_ID() == ziel.SchlagID && f->Frucht_ID() == ziel.FruchtID)
+                stufe = std::max(stufe, 2);
+        } else if (const auto *s = dynamic_cast<const TSchlag *>(quelle)) {
+            if (s->ID() == ziel.SchlagID)
+                stufe = std::max(stufe, 1);
+        }
+    }
+    return stufe;
+}
+
+} // namespace
+
+bool TFmListenFormular::ZeileZeigen(const TZeilenZiel &ziel)
+{
+    if (ziel.SchlagID < 0 && ziel.EintragNr < 0)
+        return false;
+    // Die erste Zeile mit dem besten Treffer; in einem Baum steht die Kultur vor ihren Einträgen.
+    const auto suchen = [&]() -> std::pair<int, int> {
+        int beste = -1, stufe = 0;
+        for (int i = 0; i < m_modell->ZeilenAnzahl(); ++i)
+            if (const int t = treffer(*m_modell->Zeile(i), ziel); t > stufe) {
+                stufe = t;
+                beste = i;
+            }
+        return {beste, stufe};
+    };
+    const int gesucht = ziel.EintragNr >= 0 ? 3 : ziel.FruchtID >= 0 ? 2 : 1;
+    auto [zeile, stufe] = suchen();
+    if (stufe < gesucht && m_gefiltert) {
+        AlleZeigen();
+        std::tie(zeile, stufe) = suchen();
+    }
+    if (stufe < gesucht && m_modell->IstBaum()) {
+        m_modell->AllesAufklappen(true);
+        std::tie(zeile, stufe) = suchen();
+    }
+    if (zeile < 0)
+        return false;
+    GridNeuAufbauen(m_modell->Zeile(zeile)->Kennung);
+    m_gitter->scrollTo(m_gitter->currentIndex());
+    m_gitter->setFocus();
+    return true;
 }
 
 void TFmListenFormular::GewaehlteBearbeiten()

@@ -29,6 +29,9 @@ public:
     void GridNeuAufbauen(const QString &kennungWaehlen = QString());
     // Öffnet die Bearbeitung der gewählten Zeilen (Enter, Doppelklick).
     void GewaehlteBearbeiten();
+    // Wählt die Zeile des Eintrags, sonst die der Kultur, sonst die des Schlags (nach den Datensätzen der
+    // Zeilen); klappt dazu den Baum auf und hebt einen Filter auf, der sie verbirgt.
+    bool ZeileZeigen(const TZeilenZiel &ziel) override;
 
     // "%d Schläge mit %.2n ha", bei aktivem Filter mit " Filter aktiv!".
     static QString SchlagInfoText(int anzahl, double flaeche, bool filterAktiv);

@@ -543,6 +543,10 @@ void TFmMain::FormularOeffnen()
     kontext.Eintrag = &knoten->Eintrag();
     // Erst wenn das Formular zu ist, das Betriebsjahr neu laden: es zeigt auf das alte.
     kontext.NeuLaden = [this] { QTimer::singleShot(0, this, [this] { BetriebsjahrNeuLaden(); }); };
+    // Sprung aus einem Formular (Prüfliste): erst wenn das rufende Formular zurückgekehrt ist.
+    kontext.SchrittOeffnen = [this](int funktion, const TZeilenZiel &ziel) {
+        QTimer::singleShot(0, this, [this, funktion, ziel] { SchrittOeffnen(funktion, ziel); });
+    };
     TFmArbeitsformular *form = TFormularFabrik::Erzeugen(m_arbeitsflaeche, kontext);
     connect(form, &TFmArbeitsformular::Nachricht, this, &TFmMain::NavigationsNachricht, Qt::QueuedConnection);
     // Gespeicherte Stammdaten (etwa ein neuer Betriebsname in den Adressdaten) zeigt der Titel sofort.
@@ -559,6 +563,27 @@ void TFmMain::FormularOeffnen()
     m_lastForm = form;
     m_formPosition = m_baum->AusgewaehltePosition();
     clientUpdateFreigeben();
+}
+
+bool TFmMain::SchrittOeffnen(int funktion, const TZeilenZiel &ziel)
+{
+    const TNavigationsBaum &baum = m_baum->Modell()->Baum();
+    int position = -1;
+    for (int i = 0; i < baum.Anzahl() && position < 0; ++i)
+        if (baum.KnotenAn(i)->Funktion() == funktion)
+            position = i;
+    if (position < 0) {
+        Meldung::Info(QStringLiteral("Der Arbeitsschritt zu diesem Eintrag fehlt im Navigationsbaum."));
+        return false;
+    }
+    if (position != m_baum->AusgewaehltePosition())
+        m_baum->PositionWaehlen(position); // öffnet das Formular (oder lässt das alte offen, wenn es nicht schließt)
+    else if (!m_lastForm)
+        FormularOeffnen();
+    if (!m_lastForm || m_formPosition != position)
+        return false;
+    m_lastForm->ZeileZeigen(ziel);
+    return true;
 }
 
 void TFmMain::NavigationsNachricht(int code)

@@ -86,6 +86,9 @@ public:
     // Fenstertitel nach dem aktiven Betriebsjahr (Nummer, Name, Beginn des Düngejahres).
     void TitelAnzeigen();
     void FormularOeffnen();
+    // Wechselt zum Arbeitsschritt mit der Formularnummer und wählt im Formular die Zeile des Ziels; false, wenn
+    // der Schritt fehlt oder das offene Formular nicht schließt.
+    bool SchrittOeffnen(int funktion, const TZeilenZiel &ziel);
     // Schließt das offene Arbeitsformular (mit Rückfrage bei Änderungen); false, wenn es offen blieb.
     bool FormularSchliessen();
     void AktBetriebSetzen(std::unique_ptr<TBetrieb> neu);
