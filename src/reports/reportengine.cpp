@@ -1,5 +1,6 @@
 #include "reports/reportengine.h"
 
+#include "reports/htmlzerleger.h"
 #include "reports/reporttabelle.h"
 #include "reports/rumpfsatz.h"
 #include "reports/vorlagenausdruck.h"
@@ -13,6 +14,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 #include <kainjow/mustache.hpp>
 
@@ -65,6 +69,88 @@ void ersterSeitenumbruchEntfaellt(QTextDocument &d)
     // Das Layout des ganzen Dokuments neu berechnen, sonst bleiben Teile im alten Umbruch stehen.
     if (geaendert)
         d.markContentsDirty(0, d.characterCount());
+}
+
+// Eine Tabelle der obersten Ebene im HTML-Text: ihr öffnendes Tag, ihr Kopf (thead) und wo ihre Zeilen beginnen.
+struct THtmlTabelle
+{
+    QString StartTag;
+    QString Kopf;
+    std::vector<qsizetype> Zeilen; // Anfang jedes <tr> der Tabelle selbst (nicht verschachtelter)
+};
+
+std::vector<THtmlTabelle> oberstenTabellen(const QString &html)
+{
+    std::vector<THtmlTabelle> r;
+    const std::vector<THtmlMarke> marken = THtmlZerleger::zerlege(html);
+    int tiefe = 0;
+    qsizetype kopfAnfang = -1;
+    for (const THtmlMarke &m : marken) {
+        if (m.Name == QStringLiteral("table")) {
+            if (m.Typ == THtmlMarke::Art::Start && tiefe++ == 0)
+                r.push_back({html.mid(m.Anfang, m.Ende - m.Anfang), {}, {}});
+            else if (m.Typ == THtmlMarke::Art::Ende && tiefe > 0)
+                --tiefe;
+        } else if (tiefe == 1 && m.Name == QStringLiteral("thead")) {
+            if (m.Typ == THtmlMarke::Art::Start)
+                kopfAnfang = m.Anfang;
+            else if (m.Typ == THtmlMarke::Art::Ende && kopfAnfang >= 0)
+                r.back().Kopf = html.mid(kopfAnfang, m.Ende - kopfAnfang);
+        } else if (tiefe == 1 && m.Name == QStringLiteral("tr") && m.Typ == THtmlMarke::Art::Start) {
+            r.back().Zeilen.push_back(m.Anfang);
+        }
+    }
+    return r;
+}
+
+// Im HTML-Satz teilt QTextDocument eine Tabellenzeile an jeder Zeilengrenze auf zwei Seiten (etwa die drei Balken
+// eines Schlags im Nährstoffdiagramm, der Name bleibt auf der alten Seite). Eine Zeile einer Tabelle der obersten
+// Ebene, die über ein Seitenende reicht und auf eine Seite passt, beginnt stattdessen eine neue Seite: die Tabelle
+// wird vor ihr geteilt, ihr Kopf steht auch über dem zweiten Teil. Liefert den HTML-Text, den das Dokument zeigt.
+QString zeilenZusammenhalten(QString html, const std::function<std::unique_ptr<QTextDocument>(const QString &)> &setzen,
+                             std::unique_ptr<QTextDocument> &dokument)
+{
+    // Jede Runde verschiebt die erste geteilte Zeile; mehr Runden als Seiten braucht es nicht.
+    for (int runde = 0; runde < 500; ++runde) {
+        const double seite = dokument->pageSize().height();
+        const std::vector<THtmlTabelle> tabellen = oberstenTabellen(html);
+        std::vector<QTextTable *> gesetzt;
+        for (QTextFrame *f : dokument->rootFrame()->childFrames())
+            if (auto *t = qobject_cast<QTextTable *>(f))
+                gesetzt.push_back(t);
+        if (seite <= 0 || gesetzt.size() != tabellen.size())
+            return html;
+        QAbstractTextDocumentLayout *l = dokument->documentLayout();
+        qsizetype einfuegen = -1;
+        QString einschub;
+        for (size_t i = 0; i < gesetzt.size() && einfuegen < 0; ++i) {
+            QTextTable *t = gesetzt[i];
+            const THtmlTabelle &h = tabellen[i];
+            if (t->rows() != int(h.Zeilen.size()))
+                return html;
+            const int kopf = t->format().headerRowCount();
+            const double ende = l->frameBoundingRect(t).bottom();
+            for (int z = std::max(kopf, 1); z < t->rows(); ++z) {
+                const double oben = l->blockBoundingRect(t->cellAt(z, 0).firstCursorPosition().block()).top();
+                const double unten = z + 1 < t->rows()
+                                         ? l->blockBoundingRect(t->cellAt(z + 1, 0).firstCursorPosition().block()).top()
+                                         : ende;
+                if (int(oben / seite) == int((unten - 1) / seite) || unten - oben > 0.8 * seite)
+                    continue;
+                einfuegen = h.Zeilen[size_t(z)];
+                // Einen Umbruch vor einer Tabelle übergeht QTextDocument, den vor einem Absatz nicht.
+                einschub = QStringLiteral("</table><p style=\"page-break-before: always; margin-top: 0; margin-bottom: 0; "
+                                          "font-size: 1pt;\">&nbsp;</p>")
+                           + h.StartTag + h.Kopf;
+                break;
+            }
+        }
+        if (einfuegen < 0)
+            return html;
+        html.insert(einfuegen, einschub);
+        dokument = setzen(html);
+    }
+    return html;
 }
 
 QString bildUrl(const QString &name)
@@ -504,7 +590,9 @@ std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, c
         seiten = satz->Seiten();
         teil->SetSatz(std::move(satz));
     } else {
-        auto rumpf = dokument(rumpfHtml, QSizeF(teil->SatzBreite(), teil->RumpfHoehe()));
+        const QSizeF seite(teil->SatzBreite(), teil->RumpfHoehe());
+        auto rumpf = dokument(rumpfHtml, seite);
+        zeilenZusammenhalten(rumpfHtml, [&](const QString &neu) { return dokument(neu, seite); }, rumpf);
         ersterSeitenumbruchEntfaellt(*rumpf);
         seiten = rumpf->pageCount();
         teil->SetRumpf(std::move(rumpf));

@@ -221,10 +221,14 @@ void TRumpfSatz::umbrechen(double hoehe)
                 double bis = grenze;
                 // Endet das Stück mit einer Überschrift und folgt eine Tabelle, muss deren Kopf mit der
                 // ersten Zeile noch auf die Seite passen, sonst geht die Überschrift mit auf die nächste.
+                // Beginnt die Tabelle selbst eine neue Seite, geht die Überschrift immer mit (außer sie steht
+                // schon oben auf einer Seite).
+                const TTabellenSatz *folgende =
+                    s + 1 < m_stuecke.size() && m_stuecke[s + 1].Tabelle ? m_stuecke[s + 1].Tabelle.get() : nullptr;
                 const bool ueberschriftHaengt =
-                    f >= sch.size() && st.UeberschriftAmEnde >= anfang - Toleranz && s + 1 < m_stuecke.size()
-                    && m_stuecke[s + 1].Tabelle
-                    && y + (grenze - anfang) + anschluss(*m_stuecke[s + 1].Tabelle) > hoehe + Toleranz;
+                    f >= sch.size() && st.UeberschriftAmEnde >= anfang - Toleranz && folgende
+                    && (folgende->UmbruchDavor() ? y + (st.UeberschriftAmEnde - anfang) > Toleranz
+                                                 : y + (grenze - anfang) + anschluss(*folgende) > hoehe + Toleranz);
                 if (grenze - anfang > platz + Toleranz || ueberschriftHaengt) {
                     // Der letzte Zeilenanfang, bis zu dem es noch passt und an dem eine Seite enden darf.
                     bis = -1;
@@ -258,7 +262,15 @@ void TRumpfSatz::umbrechen(double hoehe)
             }
         } else {
             const TTabellenSatz &t = *st.Tabelle;
-            if (t.UmbruchDavor())
+            // Die Überschrift davor ist schon mit auf die neue Seite gegangen: kein zweiter Umbruch.
+            bool ueberschriftOben = false;
+            if (s > 0 && !m_seiten.back().empty()) {
+                const Stueck &vor = m_stuecke[s - 1];
+                const Platz &letzter = m_seiten.back().back();
+                ueberschriftOben = vor.Text && vor.UeberschriftAmEnde >= 0 && letzter.Stueck == int(s) - 1
+                                   && letzter.Y <= Toleranz && letzter.Von >= vor.UeberschriftAmEnde - Toleranz;
+            }
+            if (t.UmbruchDavor() && !ueberschriftOben)
                 neueSeite();
             const double kopf = t.KopfHoehe();
             int zeile = t.KopfZeilen();

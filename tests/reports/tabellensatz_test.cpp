@@ -201,6 +201,32 @@ TEST_F(RumpfSatzTest, TabelleMitRowspanGehtDenHtmlWegUndDruckt)
     EXPECT_TRUE(pdfText(pdf()).contains(QStringLiteral("Schlag150")));
 }
 
+TEST_F(RumpfSatzTest, HtmlWegTeiltKeineTabellenzeileAufZweiSeiten)
+{
+    // Verschachtelte Tabellen (Balken) gehen den HTML-Weg; dort bleibt jede Zeile mit ihren drei Textzeilen und
+    // Balken auf einer Seite, der Kopf steht auf jeder Seite.
+    ASSERT_EQ(drucke(QStringLiteral(
+                  "<h1>Diagramm</h1><table width=\"100%\" style=\"border-collapse: collapse;\"><thead><tr><th>Kopfspalte</th>"
+                  "<th>Balken</th></tr></thead>{{#SCHLAEGE}}<tr><td>{{SCHLAGNAME}}<br/>Mitte{{SCHLAG_ID}}.<br/>Ende{{SCHLAG_ID}}.</td>"
+                  "<td><table width=\"100%\"><tr><td bgcolor=\"#9aa5b1\">a</td></tr></table>"
+                  "<table width=\"100%\"><tr><td bgcolor=\"#6a9f4a\">b</td></tr></table>"
+                  "<table width=\"100%\"><tr><td bgcolor=\"#2f5f8a\">c</td></tr></table></td></tr>{{/SCHLAEGE}}</table>")),
+              QString());
+    const int n = seiten();
+    ASSERT_GE(n, 3);
+    int gefunden = 0;
+    for (int s = 1; s <= n; ++s) {
+        const QString text = pdfText(pdf(), s);
+        EXPECT_EQ(text.count(QStringLiteral("Kopfspalte")), 1) << "Seite " << s;
+        for (int i = 1; i <= 150; ++i) {
+            const bool anfang = text.contains(QStringLiteral("Schlag%1").arg(i, 3, 10, QChar(u'0')));
+            EXPECT_EQ(anfang, text.contains(QStringLiteral("Ende%1.").arg(i))) << "Zeile " << i << " geteilt, Seite " << s;
+            gefunden += anfang ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(gefunden, 150);
+}
+
 TEST_F(RumpfSatzTest, ZeileHoeherAlsDieSeiteStehtAllein)
 {
     // Eine Zelle mit sehr viel Text in einer schmalen Spalte: die Zeile steht allein auf ihrer Seite
@@ -240,6 +266,26 @@ TEST_F(RumpfSatzTest, UeberschriftenBleibenGanzUndBeiDemWasFolgt)
         }
     }
     EXPECT_EQ(gefunden, 150);
+}
+
+TEST_F(RumpfSatzTest, UeberschriftGehtMitDerTabelleAufIhreNeueSeite)
+{
+    // Die Tabelle beginnt eine neue Seite; die Überschrift davor bleibt nicht allein am Ende der alten.
+    ASSERT_EQ(drucke(QStringLiteral(
+                  "{{#gruppe:SCHLAEGE.GRUPPE}}<p>Text der Gruppe{{GRUPPE}}</p><h2>Abschnitt {{GRUPPE}}</h2>"
+                  "<table border=\"1\" style=\"page-break-before: always\"><thead><tr><th>Kopfspalte</th></tr></thead>"
+                  "<tr><td>Anzahl {{anzahl:SCHLAEGE}}</td></tr></table>{{/gruppe:SCHLAEGE.GRUPPE}}")),
+              QString());
+    const auto dok = druck->Vorschau(QStringLiteral("v.pdf"));
+    const int n = dok->SeitenAnzahl();
+    ASSERT_EQ(n, 4) << "erste Seite nur der Text, dann je Gruppe eine Seite";
+    for (int s = 0; s < n; ++s) {
+        const QString text = dok->SeitenText(s);
+        EXPECT_FALSE(dok->EndetMitUeberschrift(s)) << "Seite " << s + 1 << ":\n" << text.toStdString();
+        if (s > 0)
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Abschnitt %1\nKopfspalte").arg(s - 1)))
+                << "Seite " << s + 1 << ":\n" << text.toStdString();
+    }
 }
 
 TEST_F(RumpfSatzTest, FortgesetzteTabelleNenntIhreUeberschriftUndNichtsStehtUnsichtbar)
