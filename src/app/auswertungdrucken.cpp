@@ -1,5 +1,7 @@
 #include "app/auswertungdrucken.h"
 
+#include "calc/bedarfsanzeige.h"
+
 #include "backup/folgejahr.h"
 #include "backup/programmversion.h"
 #include "config/inidatei.h"
@@ -252,19 +254,19 @@ void kennzahlenAnhaengen(TReportTabelle &alle, const TBetrieb &b, const TKulturS
 }
 
 // Hängt an "AlleDaten" die Herleitung des Bedarfs an Phosphat, Kali und Magnesium so an, wie sie gedruckt
-// wird: jeder Schritt auf ganze kg gerundet und mit Vorzeichen (Zuschlag +, Abschlag −), das Ergebnis die
-// Summe dieser gedruckten Schritte. So geht die gedruckte Zeile auf; vom ungerundeten Nettobedarf weicht
-// ihr Ergebnis höchstens um die Rundung ab (die Vorlage sagt es in der Überschrift).
+// wird (Bedarfsanzeige::Herleitung): ganze kg mit Vorzeichen (Zuschlag +, Abschlag −); das Ergebnis ist der
+// gerundete Nettobedarf der Formulare, und die gedruckten Glieder ergeben ihn.
 void herleitungAnhaengen(TReportTabelle &alle)
 {
-    struct Naehrstoff { const char16_t *kurz, *brutto, *abschlag, *ernterest; };
-    for (const Naehrstoff &n : {Naehrstoff{u"P", u"P_BEDARF_BRUTTO", u"P_ABSCHLAG_STUFE_C", u"LIEFERUNG_P_ERNTEREST_VF"},
-                                Naehrstoff{u"K", u"K_BEDARF_BRUTTO", u"K_ABSCHLAG_STUFE_C", u"LIEFERUNG_K_ERNTEREST_VF"},
-                                Naehrstoff{u"MG", u"MG_BEDARF_BRUTTO", u"MG_ABSCHLAG_STUFE_C", u"LIEFERUNG_MG_ERNTEREST_VF"}}) {
+    struct Naehrstoff { const char16_t *kurz, *brutto, *abschlag, *ernterest, *netto; };
+    for (const Naehrstoff &n : {Naehrstoff{u"P", u"P_BEDARF_BRUTTO", u"P_ABSCHLAG_STUFE_C", u"LIEFERUNG_P_ERNTEREST_VF", u"P_BEDARF_NETTO"},
+                                Naehrstoff{u"K", u"K_BEDARF_BRUTTO", u"K_ABSCHLAG_STUFE_C", u"LIEFERUNG_K_ERNTEREST_VF", u"K_BEDARF_NETTO"},
+                                Naehrstoff{u"MG", u"MG_BEDARF_BRUTTO", u"MG_ABSCHLAG_STUFE_C", u"LIEFERUNG_MG_ERNTEREST_VF", u"MG_BEDARF_NETTO"}}) {
         const int brutto = alle.SpaltenIndex(QString::fromUtf16(n.brutto)),
                   abschlag = alle.SpaltenIndex(QString::fromUtf16(n.abschlag)),
-                  rest = alle.SpaltenIndex(QString::fromUtf16(n.ernterest));
-        if (brutto < 0 || abschlag < 0 || rest < 0)
+                  rest = alle.SpaltenIndex(QString::fromUtf16(n.ernterest)),
+                  netto = alle.SpaltenIndex(QString::fromUtf16(n.netto));
+        if (brutto < 0 || abschlag < 0 || rest < 0 || netto < 0)
             continue;
         const QString kurz = QString::fromUtf16(n.kurz);
         const int zB = alle.SpalteHinzufuegen(kurz + QStringLiteral("_HERL_BRUTTO"), TReportSpaltenTyp::Gleitkomma);
@@ -274,13 +276,13 @@ void herleitungAnhaengen(TReportTabelle &alle)
         for (int z = 0; z < alle.ZeilenAnzahl(); ++z) {
             if (alle.Wert(z, brutto).isNull())
                 continue;
-            const double b = std::round(alle.Wert(z, brutto).toDouble());
-            const double a = -std::round(alle.Wert(z, abschlag).toDouble()) + 0.0;
-            const double r = -std::round(alle.Wert(z, rest).toDouble()) + 0.0;
-            alle.SetWert(z, zB, b);
-            alle.SetWert(z, zA, a);
-            alle.SetWert(z, zR, r);
-            alle.SetWert(z, zE, b + a + r);
+            const Bedarfsanzeige::THerleitung h =
+                Bedarfsanzeige::Herleitung(alle.Wert(z, brutto).toDouble(), alle.Wert(z, abschlag).toDouble(),
+                                           alle.Wert(z, rest).toDouble(), alle.Wert(z, netto).toDouble());
+            alle.SetWert(z, zB, double(h.Brutto));
+            alle.SetWert(z, zA, double(h.Gehaltsklasse));
+            alle.SetWert(z, zR, double(h.Ernterest));
+            alle.SetWert(z, zE, double(h.Ergebnis));
         }
     }
 }

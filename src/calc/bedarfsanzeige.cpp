@@ -27,6 +27,20 @@ QString Text(double netto)
     return Text(netto, QString::number(gerundet < 0 ? 0 : gerundet));
 }
 
+THerleitung Herleitung(double brutto, double abschlagGehaltsklasse, double abschlagErnterest, double netto)
+{
+    THerleitung h;
+    h.Brutto = std::llround(brutto);
+    h.Ernterest = -std::llround(abschlagErnterest);
+    h.Ergebnis = std::llround(netto);
+    const double summe = brutto - abschlagGehaltsklasse - abschlagErnterest;
+    if (std::abs(summe - netto) < 0.01)
+        h.Gehaltsklasse = h.Ergebnis - h.Brutto - h.Ernterest;
+    else
+        h.Gehaltsklasse = -std::llround(abschlagGehaltsklasse);
+    return h;
+}
+
 bool GiltFuer(const QString &wertName)
 {
     return wertName == Sp::P_BEDARF_NETTO || wertName == Sp::K_BEDARF_NETTO || wertName == Sp::MG_BEDARF_NETTO;

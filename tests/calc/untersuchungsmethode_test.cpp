@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Prüftabellen im Aufbau von P_Versorgung.csv und K_Versorgung.csv mit absichtlich anderen Grenzen als
@@ -151,4 +153,32 @@ TEST(Bedarfsanzeige, UeberschussStattNegativemBedarf)
     EXPECT_TRUE(Bedarfsanzeige::GiltFuer(QStringLiteral("P_BEDARF_NETTO")));
     EXPECT_TRUE(Bedarfsanzeige::GiltFuer(QStringLiteral("MG_BEDARF_NETTO")));
     EXPECT_FALSE(Bedarfsanzeige::GiltFuer(QStringLiteral("N_BEDARF_NETTO")));
+}
+
+// Die gedruckte Herleitung endet beim Nettobedarf der Formulare und geht als gedruckte Zeile auf; den
+// Rundungsausgleich trägt der Zu- oder Abschlag der Gehaltsklasse.
+TEST(Bedarfsanzeige, HerleitungEndetBeimGerundetenNettobedarf)
+{
+    struct Fall { double brutto, abschlag, rest, netto; long long b, a, r, e; };
+    const Fall faelle[] = {
+        // 150,4 − 11,6 − 161,8 = −23,0: einzeln gerundet wären es 150 − 12 − 162 = −24.
+        {150.4, 11.6, 161.8, -23.0, 150, -11, -162, -23},
+        // 32,4 + 19,6 − 47,6 = 4,4: einzeln 32 + 20 − 48 = 4.
+        {32.4, -19.6, 47.6, 4.4, 32, 20, -48, 4},
+        // 32,5 + 20,4 − 47,6 = 5,3: einzeln 33 + 20 − 48 = 5, geht ohne Ausgleich auf.
+        {32.5, -20.4, 47.6, 5.3, 33, 20, -48, 5},
+        {80, 0, 0, 80, 80, 0, 0, 80},
+        // Eine Regel hat den Nettobedarf gesetzt (Herbstdüngung: 0): die Glieder bleiben einzeln gerundet.
+        {60.2, 10.4, 0, 0, 60, -10, 0, 0},
+    };
+    for (const Fall &f : faelle) {
+        const Bedarfsanzeige::THerleitung h = Bedarfsanzeige::Herleitung(f.brutto, f.abschlag, f.rest, f.netto);
+        EXPECT_EQ(h.Brutto, f.b) << f.brutto;
+        EXPECT_EQ(h.Gehaltsklasse, f.a) << f.brutto;
+        EXPECT_EQ(h.Ernterest, f.r) << f.brutto;
+        EXPECT_EQ(h.Ergebnis, f.e) << f.brutto;
+        EXPECT_EQ(Bedarfsanzeige::Text(double(h.Ergebnis)), Bedarfsanzeige::Text(f.netto)) << f.brutto;
+        if (std::abs(f.brutto - f.abschlag - f.rest - f.netto) < 0.01)
+            EXPECT_EQ(h.Brutto + h.Gehaltsklasse + h.Ernterest, h.Ergebnis) << f.brutto;
+    }
 }

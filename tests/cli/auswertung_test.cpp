@@ -118,9 +118,9 @@ TEST_F(Auswertung, JedeAusgelieferteVorlageErgibtEinPdf)
                                         QStringLiteral("Kalkammonsalpeter"), QStringLiteral("0 (Überschuss 23)"),
                                         QStringLiteral("mg/100 g (CAL)")}},
         {QStringLiteral("DuengebedarfN.lst"), {QStringLiteral("Winterweizen"), QStringLiteral("Nmin")}},
-        // Am Kirchweg: Kali-Überschuss statt "-24" (die Herleitung zählt die gedruckten, gerundeten Glieder
-        // 150 − 12 − 162 zusammen); die Methode der Bodenprobe steht dabei.
-        {QStringLiteral("DuengebedarfPKMgCa.lst"), {QStringLiteral("Phosphat P2O5"), QStringLiteral("0 (Überschuss 24)"),
+        // Am Kirchweg: Kali-Überschuss statt eines negativen Bedarfs, derselbe wie in Formular und Schlagblatt
+        // (die Herleitung endet beim gerundeten Nettobedarf); die Methode der Bodenprobe steht dabei.
+        {QStringLiteral("DuengebedarfPKMgCa.lst"), {QStringLiteral("Phosphat P2O5"), QStringLiteral("0 (Überschuss 23)"),
                                                     QStringLiteral("P2O5 und K2O nach CAL")}},
         {QStringLiteral("Duengeplanung.lst"), {QStringLiteral("Rindergülle")}},
         {QStringLiteral("Aufzeichnung.lst"), {QStringLiteral("12.03.")}},
