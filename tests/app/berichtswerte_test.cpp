@@ -45,7 +45,19 @@ QString schluessel(int schlag, int frucht)
     return QStringLiteral("%1;%2").arg(schlag).arg(frucht);
 }
 
-std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, double &n170Plan)
+// Geplante oder aufgezeichnete P2O5-Zufuhr je Kultur (kg/ha): die Summe der Zeilen der Zuteilungsformulare.
+template <typename Org, typename Min>
+void p2o5Zufuhr(std::map<QString, TSoll> &r, const Org &org, const Min &min, const QString &name)
+{
+    for (auto &[k, s] : r)
+        s.Werte[name] = 0;
+    for (const auto *z : org)
+        r[schluessel(z->Schlag_ID(), z->Frucht_ID())].Werte[name] += z->Zugeteilt_P();
+    for (const auto *z : min)
+        r[schluessel(z->Schlag_ID(), z->Frucht_ID())].Werte[name] += z->Zugeteilt_P();
+}
+
+std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, double &n170Plan, double &n170Doku)
 {
     std::unique_ptr<TBetrieb> b = betrieb.CreateCopy();
     std::map<QString, TSoll> r;
@@ -64,7 +76,10 @@ std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, double &n170Plan)
         s.Werte[QStringLiteral("PLAN_N_HA")] = f->N_Bedarf_Netto_Wirksam() - D::Rest(*f, D::N);
         s.Werte[QStringLiteral("REST_P2O5_PLAN")] = D::Rest(*f, D::P);
     }
+    p2o5Zufuhr(r, b->OrgDungZuteilung, b->MinDungZuteilung, QStringLiteral("PLAN_P2O5_HA"));
     D::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(*b, 100110);
+    // Der 170-kg-N-Wert der Dokumentation, wie ihn das Formular "Dokumentation organische Düngung" zeigt.
+    D::OrgNJeHa(b->DokuOrgDungZuteilung, b->Schlaege, n170Doku, flaeche);
     for (const TFrucht *f : b->Fruechte) {
         TSoll &s = r[schluessel(f->Schlag_ID(), f->Frucht_ID())];
         s.Werte[QStringLiteral("REST_N_DOKU")] = D::Rest(*f, D::N);
@@ -127,8 +142,8 @@ protected:
     // Liefert die Abweichungen mit Vorlage, Schlag und Spalte.
     QStringList Abweichungen(const TBetrieb &b)
     {
-        double n170 = 0;
-        const std::map<QString, TSoll> soll = sollWerte(b, n170);
+        double n170 = 0, n170Doku = 0;
+        const std::map<QString, TSoll> soll = sollWerte(b, n170, n170Doku);
         QStringList fehler;
         TAuswertungDrucken druck(b, *dm);
         for (const TReportEintrag &e : druck.DruckMenue()) {
@@ -144,9 +159,12 @@ protected:
             for (const TGedruckterWert &w : werte) {
                 double gedruckt = 0;
                 int stellen = 0;
-                if (w.Tabelle.isEmpty() && w.Spalte == u"N170_Plan_kgN_ha" && gedruckteZahl(w.Text, gedruckt, stellen)
-                    && std::fabs(gedruckt - n170) > 0.5 * std::pow(10.0, -stellen) + 1e-6)
-                    fehler << QStringLiteral("%1: 170 kg N gedruckt %2, gerechnet %3").arg(e.ReportDatei, w.Text).arg(n170);
+                for (const auto &[variable, soll170] : {std::pair{u"N170_Plan_kgN_ha", n170}, std::pair{u"N170_Doku_kgN_ha", n170Doku}})
+                    if (w.Tabelle.isEmpty() && w.Spalte == QStringView(variable) && gedruckteZahl(w.Text, gedruckt, stellen)
+                        && std::fabs(gedruckt - soll170) > 0.5 * std::pow(10.0, -stellen) + 1e-6)
+                        fehler << QStringLiteral("%1: %2 gedruckt %3, gerechnet %4")
+                                      .arg(e.ReportDatei, QString::fromUtf16(variable), w.Text)
+                                      .arg(soll170);
                 // Balkenbreiten (Anteile in %) sind keine Zahlen des Berichts.
                 if (w.Tabelle != u"AlleDaten" || w.SchlagId < 0 || w.FruchtId < 0 || w.Format.startsWith(u"prozent"))
                     continue;
@@ -381,7 +399,8 @@ TEST_F(Berichtswerte, HerleitungVonPhosphatKaliMagnesiumGehtWieGedrucktAuf)
                                      + zahl(w.at(p + QStringLiteral("_HERL_GEHALTSKLASSE")))
                                      + zahl(w.at(p + QStringLiteral("_HERL_ERNTEREST")));
                 EXPECT_DOUBLE_EQ(summe, zahl(w.at(p + QStringLiteral("_HERL_ERGEBNIS")))) << vorlage << ' ' << k.toStdString();
-                EXPECT_NEAR(summe, f->GetValueExt(QString::fromUtf8(netto)), 1.5) << vorlage << ' ' << k.toStdString();
+                // Das Ergebnis ist der gerundete Nettobedarf der Formulare (dieselbe Zahl, derselbe Überschuss).
+                EXPECT_DOUBLE_EQ(summe, std::round(f->GetValueExt(QString::fromUtf8(netto)))) << vorlage << ' ' << k.toStdString();
             }
         }
         EXPECT_GT(zeilen, 0) << vorlage;
