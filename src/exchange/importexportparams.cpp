@@ -195,10 +195,14 @@ TImportDatenArt GetDatenArt(const QString &ersteZelle)
         {u"Kultur", TImportDatenArt::Kultur},           {u"org. Dung Plan", TImportDatenArt::OrgDungPlan},
         {u"min. Dung Plan", TImportDatenArt::MinDungPlan}, {u"org. Dung Doku", TImportDatenArt::OrgDungDoku},
         {u"min. Dung Doku", TImportDatenArt::MinDungDoku}, {u"OrgDungVerfuegbar", TImportDatenArt::OrgDungVerfuegbar}};
+    // Ein Tabellenprogramm lässt Leerzeichen stehen oder ändert die Schreibung ("Kultur ", "KULTUR"). Würde
+    // eine solche Zeile als Schlagzeile gelesen, wäre ihr N_Min die Fläche und ihre Zellen ab Spalte 13 die
+    // Bodenprobe (Bodenart "-100000,0000" aus "N korr Kulisse", Humussymbol "0"): ein erfundener Schlag.
+    const QString wortZelle = ersteZelle.trimmed();
     for (const auto &[wort, a] : woerter)
-        if (ersteZelle == QStringView(wort))
+        if (wortZelle.compare(QStringView(wort), Qt::CaseInsensitive) == 0)
             return a;
-    if (ersteZelle.startsWith(u'*') || ersteZelle == u"Datenart")
+    if (wortZelle.startsWith(u'*') || wortZelle.compare(u"Datenart", Qt::CaseInsensitive) == 0)
         return TImportDatenArt::Unbekannt;
     return TImportDatenArt::Schlag;
 }

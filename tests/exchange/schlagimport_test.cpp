@@ -415,6 +415,38 @@ TEST_F(Schlagimport, ErweitertBildetDuengerAufDieDesBetriebsAb)
         EXPECT_EQ(z->Dung_ID(), 2);
 }
 
+// Ein Tabellenprogramm hat die Schlüsselwörter der erweiterten Zeilen verändert (Leerzeichen, Schreibung): die
+// Zeilen bleiben Kulturen und Gaben. Als Schlagzeile gelesen entstünde ein Schlag mit dem N_Min als Fläche und einer
+// Bodenprobe aus den Zellen der Kultur (Bodenart "-100000,0000" aus "N korr Kulisse", Humussymbol "0").
+TEST_F(Schlagimport, VeraenderteSchluesselwoerterBleibenKulturenUndGaben)
+{
+    const QStringList original = export_(true);
+    for (const char *schreibung : {"Kultur ", " Kultur", "KULTUR", "kultur\t"}) {
+        SCOPED_TRACE(schreibung);
+        QStringList zeilen = original;
+        for (QString &z : zeilen) {
+            if (z.startsWith(QStringLiteral("Kultur;")))
+                z.replace(0, 6, QString::fromUtf8(schreibung));
+            else if (z.startsWith(QStringLiteral("org. Dung Plan;")))
+                z.replace(0, 14, QStringLiteral(" Org. Dung Plan "));
+        }
+        TSchlagImport import(*betrieb);
+        const QString meldung = importieren(zeilen, import);
+        EXPECT_TRUE(meldung.contains(QStringLiteral("angefügt: 0 "))) << meldung.toStdString();
+        for (const TImportVorschauZeile &v : import.Vorschau())
+            EXPECT_FALSE(v.Abgewiesen) << v.Zeile << ": " << v.Info.toStdString();
+        auto b = laden();
+        EXPECT_EQ(b->Schlaege.Count(), 4);
+        EXPECT_EQ(b->Fruechte.Count(), 4);
+        EXPECT_EQ(b->OrgDungZuteilung.Count(), 3);
+        for (const TBodenProbe *p : b->BodenProben) {
+            EXPECT_FALSE(p->BodenArt().contains(QStringLiteral("100000"))) << p->Schlag_ID();
+            EXPECT_NE(p->Humusgruppe(), QStringLiteral("0")) << p->Schlag_ID();
+        }
+        betrieb = std::move(b);
+    }
+}
+
 TEST_F(Schlagimport, FehlerMittenImSpeichernAendertNichts)
 {
     QStringList zeilen = export_(true);
