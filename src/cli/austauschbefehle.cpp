@@ -193,16 +193,10 @@ int betriebImport(const QStringList &args, Cli::Ausgabe &aus)
             return 1;
         }
         aus.out << QStringLiteral("Betrieb: ") << import.Info(monat) << u'\n';
-        {
-            // Die Vorschau gegen ein leeres Betriebsjahr: so wird es angelegt (ohne Schläge gibt es keine
-            // doppelte FLIK).
-            TBetrieb leer;
-            leer.BetNR = import.Kopf.BetNr;
-            leer.WJVon = import.WJVon(monat);
-            TSchlagImport vorschau(leer);
-            vorschau.Uebernehmen(import.Schlagliste);
-            vorschauAusgeben(vorschau, aus);
-        }
+        // Die Vorschau gegen ein leeres Betriebsjahr: so wird es angelegt.
+        const TBetriebImport::TVorschau vorschau = import.Vorschau(monat);
+        for (const QString &z : vorschau.Meldungen + vorschau.Text)
+            aus.out << z << u'\n';
         if (a->Schalter.contains(QStringLiteral("--probe"))) {
             aus.out << QStringLiteral("Probe: nichts gespeichert.\n");
             return 0;

@@ -138,6 +138,21 @@ QString TBetriebImport::Info(int monat) const
         .arg(Kopf.Name);
 }
 
+TBetriebImport::TVorschau TBetriebImport::Vorschau(int monat) const
+{
+    TBetrieb leer;
+    leer.BetNR = Kopf.BetNr;
+    leer.WJVon = WJVon(monat);
+    TSchlagImport import(leer);
+    import.Uebernehmen(Schlagliste);
+    TVorschau v;
+    v.Meldungen = import.VorschauMeldungen();
+    v.Zeilen = import.Vorschau();
+    v.Text = import.VorschauText();
+    v.AendertEtwas = import.AendertEtwas();
+    return v;
+}
+
 TBetriebImport::TErgebnis TBetriebImport::Importieren(TDM &dm, int monat, TBedarfsBerechnung *berechnung) const
 {
     TBetrieb b;

@@ -41,6 +41,17 @@ public:
     // Betriebsnummer (12 Stellen), Beginn tt.mm.jjjj und Name.
     QString Info(int monat) const;
 
+    // Die Vorschau des Imports: jede Datenzeile der Datei, wie sie in das neue, leere Betriebsjahr übernommen
+    // würde (derselbe Abgleich wie beim Import; ohne Schläge gibt es keine doppelte FLIK). Speichert nichts.
+    struct TVorschau
+    {
+        QStringList Meldungen;                    // über dem Gitter (Kopf der Schlagliste)
+        std::vector<TImportVorschauZeile> Zeilen; // je Datenzeile
+        QStringList Text;                         // die Zeilen als Text (Befehlszeile)
+        bool AendertEtwas = false;                // wird mindestens ein Schlag angefügt?
+    };
+    TVorschau Vorschau(int monat) const;
+
     struct TErgebnis
     {
         bool Angelegt = false;

@@ -1,6 +1,7 @@
 #include "ui/exchange/fmbetriebimport.h"
 
 #include "ui/exchange/fmimport.h"
+#include "ui/exchange/importvorschau.h"
 
 #include "config/pfade.h"
 #include "core/formatfehler.h"
@@ -41,6 +42,14 @@ TFmBetriebImport::TFmBetriebImport(TDM &dm, QWidget *parent) : QDialog(parent), 
         m_monat->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
     form->addRow(QStringLiteral("Düngejahr Anfang:"), m_monat);
     layout->addLayout(form);
+    // Was der Import anlegen würde, bevor etwas gespeichert ist.
+    m_meldungen = new QLabel(this);
+    m_meldungen->setWordWrap(true);
+    m_meldungen->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_meldungen);
+    m_vorschau = new TImportVorschau(this);
+    layout->addWidget(m_vorschau, 1);
+    resize(900, 500);
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     m_importieren = new QPushButton(QStringLiteral("Importieren"), this);
@@ -81,10 +90,24 @@ bool TFmBetriebImport::DateiLesen(const QString &pfad)
     } catch (const TFormatFehler &e) {
         m_info->setText(e.Meldung());
         m_importieren->setEnabled(false);
+        vorschauFuellen();
         return false;
     }
+    vorschauFuellen();
     auswerten();
     return true;
+}
+
+void TFmBetriebImport::vorschauFuellen()
+{
+    if (!m_datei) {
+        m_meldungen->clear();
+        m_vorschau->Fuellen({});
+        return;
+    }
+    const TBetriebImport::TVorschau v = m_datei->Vorschau(monat());
+    m_meldungen->setText(v.Meldungen.join(u'\n'));
+    m_vorschau->Fuellen(v.Zeilen);
 }
 
 void TFmBetriebImport::auswerten()
@@ -103,6 +126,7 @@ void TFmBetriebImport::zuruecksetzen()
     m_dateiname->clear();
     m_info->setText(KeineDatei);
     m_importieren->setEnabled(false);
+    vorschauFuellen();
 }
 
 bool TFmBetriebImport::Importieren()

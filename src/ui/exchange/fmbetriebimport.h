@@ -12,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM;
+class TImportVorschau;
 
-// Fenster "Betrieb importieren:": Betriebsdatei wählen, Beginn des Düngejahrs, Betriebsjahr anlegen und alle
-// Schläge der Datei hineinlesen; mehrere Dateien nacheinander, bis "&Fertig".
+// Fenster "Betrieb importieren:": Betriebsdatei wählen, Beginn des Düngejahrs, Vorschau jeder Datenzeile (wie
+// im Schlagimport), Betriebsjahr anlegen und alle Schläge der Datei hineinlesen; mehrere Dateien nacheinander,
+// bis "&Fertig".
 class TFmBetriebImport : public QDialog
 {
     Q_OBJECT
@@ -27,10 +29,13 @@ public:
 
     QLabel *Info() const { return m_info; }
     QPushButton *ImportKnopf() const { return m_importieren; }
+    TImportVorschau *Vorschau() const { return m_vorschau; }
+    QLabel *Meldungen() const { return m_meldungen; }
 
 private:
     void dateiWaehlen();
     void auswerten();
+    void vorschauFuellen();
     void zuruecksetzen();
     int monat() const;
 
@@ -41,5 +46,7 @@ private:
     QLineEdit *m_dateiname = nullptr;
     QLabel *m_info = nullptr;
     QComboBox *m_monat = nullptr;
+    QLabel *m_meldungen = nullptr;
+    TImportVorschau *m_vorschau = nullptr;
     QPushButton *m_importieren = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "farm/betrieb.h"
 #include "planning/betriebsneuberechnung.h"
 #include "planning/nkulisse.h"
+#include "ui/exchange/importvorschau.h"
 #include "ui/widgets/meldung.h"
 
 #include <QCheckBox>
@@ -35,12 +36,7 @@ TFmImport::TFmImport(TDM &dm, TBetrieb &betrieb, std::function<QString()> sicher
     m_meldungen = new QLabel(this);
     m_meldungen->setWordWrap(true);
     layout->addWidget(m_meldungen);
-    m_vorschau = new QTableWidget(0, 8, this);
-    m_vorschau->setHorizontalHeaderLabels({QStringLiteral("Aktion"), QStringLiteral("Zeile"), QStringLiteral("Schlag (Datei)"),
-                                           QStringLiteral("FLIK"), QStringLiteral("Fläche"), QStringLiteral("Schlag (Programm)"),
-                                           QStringLiteral("Info"), QStringLiteral("Änderungen (alt → neu) und Hinweise")});
-    m_vorschau->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vorschau->horizontalHeader()->setStretchLastSection(true);
+    m_vorschau = new TImportVorschau(this);
     layout->addWidget(m_vorschau, 1);
     m_doppelte = new QCheckBox(QStringLiteral("Neue Schläge auch anfügen, wenn ihre FLIK oder Antragsnummer schon vergeben ist"),
                                this);
@@ -63,6 +59,11 @@ TFmImport::TFmImport(TDM &dm, TBetrieb &betrieb, std::function<QString()> sicher
 }
 
 TFmImport::~TFmImport() = default;
+
+QTableWidget *TFmImport::Vorschau() const
+{
+    return m_vorschau;
+}
 
 QString TFmImport::SchlaglisteWaehlen(const QString &start)
 {
@@ -106,29 +107,7 @@ bool TFmImport::DateiLesen(const QString &pfad)
 void TFmImport::vorschauFuellen()
 {
     m_meldungen->setText(m_import->VorschauMeldungen().join(u'\n'));
-    const std::vector<TImportVorschauZeile> &zeilen = m_import->Vorschau();
-    m_vorschau->setRowCount(int(zeilen.size()));
-    for (size_t i = 0; i < zeilen.size(); ++i) {
-        const TImportVorschauZeile &v = zeilen[i];
-        QStringList details;
-        for (const TVorschauAenderung &a : v.Aenderungen)
-            details.append(QStringLiteral("%1: %2 → %3").arg(a.Spalte, a.Alt.isEmpty() ? QStringLiteral("(leer)") : a.Alt,
-                                                               a.Neu.isEmpty() ? QStringLiteral("(leer)") : a.Neu));
-        details += v.Hinweise;
-        const QStringList zellen{v.Aktion, QString::number(v.Zeile), v.Name, v.FLIK, v.Flaeche, v.Ziel, v.Info,
-                                 details.join(u'\n')};
-        for (int s = 0; s < zellen.size(); ++s) {
-            auto *item = new QTableWidgetItem(zellen[s]);
-            // Hervorgehoben: ein Schlag, auf den mehrere Zeilen passen, eine schon vergebene FLIK oder
-            // Antragsnummer und abgewiesene Zeilen.
-            if (v.Hervorgehoben)
-                item->setBackground(QColor(255, 220, 160));
-            else if (v.Abgewiesen)
-                item->setBackground(QColor(235, 235, 235));
-            m_vorschau->setItem(int(i), s, item);
-        }
-    }
-    m_vorschau->resizeRowsToContents();
+    m_vorschau->Fuellen(m_import->Vorschau());
     m_importieren->setEnabled(m_import->AendertEtwas());
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QTableWidget;
 class TBetrieb;
 class TDM;
+class TImportVorschau;
 
 // Fenster "Schläge, Bodenproben, Vorjahreskulturen, Düngung Vorjahr importieren:": Datei wählen, Vorschau mit
 // der Aktion je Zeile, Importieren nach der Frage nach einer Sicherung.
@@ -33,7 +34,7 @@ public:
     // Fragt nach der Sicherung, importiert und zeigt die Meldungen; true, wenn importiert wurde.
     bool Importieren();
 
-    QTableWidget *Vorschau() const { return m_vorschau; }
+    QTableWidget *Vorschau() const;
     QLabel *Meldungen() const { return m_meldungen; }
     QPushButton *ImportKnopf() const { return m_importieren; }
     QCheckBox *DoppelteKnopf() const { return m_doppelte; }
@@ -49,7 +50,7 @@ private:
     QString m_pfad;
     QLineEdit *m_datei = nullptr;
     QLabel *m_meldungen = nullptr;
-    QTableWidget *m_vorschau = nullptr;
+    TImportVorschau *m_vorschau = nullptr;
     QPushButton *m_importieren = nullptr;
     QCheckBox *m_doppelte = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "exchange/schlagexport.h"
 #include "ui/exchange/fmbetriebimport.h"
 #include "ui/exchange/fmimport.h"
+#include "ui/exchange/importvorschau.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,12 @@ TEST_F(Austausch, BetriebsimportFensterMonatZweimalUndZurueck)
     fenster.MonatWaehlen(1);
     EXPECT_EQ(fenster.Info()->text(), QStringLiteral("000000012345 01.01.2025 Testhof"));
     EXPECT_TRUE(fenster.ImportKnopf()->isEnabled());
+    // Vor dem Speichern: die Vorschau wie im Schlagimport, je Datenzeile mit Aktion und Schlag.
+    ASSERT_EQ(fenster.Vorschau()->rowCount(), 1);
+    EXPECT_EQ(fenster.Vorschau()->item(0, 0)->text(), QStringLiteral("anfügen"));
+    EXPECT_EQ(fenster.Vorschau()->item(0, 2)->text(), QStringLiteral("Neuland"));
+    EXPECT_EQ(fenster.Vorschau()->item(0, 6)->text(), QStringLiteral("Kein passender Schlag gefunden."));
+    EXPECT_FALSE(TBetrieb::BetriebLaden(*f.DM(), 12345, 20250101)) << "die Vorschau speichert nichts";
 
     EXPECT_TRUE(fenster.Importieren());
     ASSERT_EQ(dienst.textDialoge.size(), 1u);
@@ -76,6 +83,7 @@ TEST_F(Austausch, BetriebsimportFensterMonatZweimalUndZurueck)
     EXPECT_TRUE(dienst.textDialoge[0][2].endsWith(QStringLiteral("angefügt: 1 \r\naktualisiert: 0 \r\n")));
     EXPECT_EQ(fenster.Info()->text(), QStringLiteral("<keine Importdatei gewählt>"));
     EXPECT_FALSE(fenster.ImportKnopf()->isEnabled());
+    EXPECT_EQ(fenster.Vorschau()->rowCount(), 0);
     EXPECT_EQ(TBetrieb::BetriebLaden(*f.DM(), 12345, 20250101)->Schlaege.Count(), 1);
 
     ASSERT_TRUE(fenster.DateiLesen(datei));
