@@ -4,6 +4,7 @@
 #include "reports/reportdokument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -149,11 +150,9 @@ std::unique_ptr<TRumpfSatz> TRumpfSatz::aufbauen(const QString &html, const QStr
     for (size_t i = 0; i < satz->m_stuecke.size(); ++i) {
         Stueck &st = satz->m_stuecke[i];
         if (st.Tabelle) {
-            QStringList teile;
             for (int e = 1; e <= 2; ++e)
                 if (!ebene[e].isEmpty())
-                    teile << ebene[e];
-            st.Zugehoerigkeit = teile.join(QStringLiteral(" – "));
+                    st.Zugehoerigkeit << ebene[e];
             continue;
         }
         st.Text = textSetzer(stilKopf + texte[i]);
@@ -177,7 +176,27 @@ double TRumpfSatz::fortsetzungsHoehe() const
 
 QString TRumpfSatz::fortsetzungsText(const Stueck &st) const
 {
-    return st.Zugehoerigkeit.isEmpty() ? QStringLiteral("(Fortsetzung)") : st.Zugehoerigkeit + QStringLiteral(" (Fortsetzung)");
+    return st.Zugehoerigkeit.isEmpty() ? QStringLiteral("(Fortsetzung)")
+                                       : st.Zugehoerigkeit.join(QStringLiteral(" – ")) + QStringLiteral(" (Fortsetzung)");
+}
+
+QString TRumpfSatz::fortsetzungsZeile(const Stueck &st, const QFont &schrift) const
+{
+    const QFontMetricsF fm(schrift);
+    const QString ganz = fortsetzungsText(st);
+    if (fm.horizontalAdvance(ganz) <= m_breite || st.Zugehoerigkeit.isEmpty())
+        return fm.elidedText(ganz, Qt::ElideRight, m_breite);
+    const QString zusatz = QStringLiteral(" (Fortsetzung)"), trenner = QStringLiteral(" – ");
+    const double platz = m_breite - fm.horizontalAdvance(zusatz);
+    const QString innen = st.Zugehoerigkeit.back();
+    if (st.Zugehoerigkeit.size() == 1)
+        return fm.elidedText(innen, Qt::ElideRight, platz) + zusatz;
+    // Die äußere Überschrift bekommt, was die innere übrig lässt, aber mindestens ein Viertel der Zeile.
+    const QString aussen = st.Zugehoerigkeit.mid(0, st.Zugehoerigkeit.size() - 1).join(trenner);
+    const double fuerAussen = std::max(platz / 4, platz - fm.horizontalAdvance(trenner + innen));
+    const QString a = fm.elidedText(aussen, Qt::ElideRight, fuerAussen);
+    const QString i = fm.elidedText(innen, Qt::ElideRight, platz - fm.horizontalAdvance(a + trenner));
+    return a + trenner + i + zusatz;
 }
 
 void TRumpfSatz::umbrechen(double hoehe)
@@ -329,7 +348,7 @@ void TRumpfSatz::zeichne(QPainter &p, int seite) const
                 p.save();
                 p.setFont(f.Schrift);
                 p.setPen(f.Farbe);
-                const QString text = QFontMetricsF(f.Schrift).elidedText(fortsetzungsText(st), Qt::ElideMiddle, m_breite);
+                const QString text = fortsetzungsZeile(st, f.Schrift);
                 p.drawText(QPointF(0, y - fortsetzungsHoehe() + f.Oberlaenge), text);
                 p.restore();
             }
@@ -359,8 +378,12 @@ QString TRumpfSatz::SeitenText(int seite) const
     for (const Platz &pl : m_seiten[size_t(seite)]) {
         const Stueck &st = m_stuecke[size_t(pl.Stueck)];
         if (st.Tabelle) {
-            if (pl.Fortsetzung)
-                r += fortsetzungsText(st) + u'\n';
+            if (pl.Fortsetzung) {
+                const TSchriftformate::Format &f = (*m_formate)[m_formate->format(false, true, false,
+                                                                                  m_formate->GrundGroessePt(),
+                                                                                  QColor(0x55, 0x55, 0x55))];
+                r += fortsetzungsZeile(st, f.Schrift) + u'\n';
+            }
             r += st.Tabelle->KlarText(pl.MitKopf, pl.ZeileVon, pl.ZeileBis);
             continue;
         }

@@ -4,11 +4,13 @@
 #include "reports/tabellensatz.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QFont;
 class QPainter;
 class QTextDocument;
 
@@ -47,8 +49,9 @@ private:
         // Text: Anfang der Überschrift(en), mit denen das Stück endet (-1: endet nicht mit einer); sie
         // bleiben beim Anfang des folgenden Stücks.
         double UeberschriftAmEnde = -1;
-        // Tabelle: wozu sie gehört (die Überschriften davor), für die Zeile über ihrer Fortsetzung.
-        QString Zugehoerigkeit;
+        // Tabelle: wozu sie gehört (die Überschriften der Ebenen 1 und 2 davor), für die Zeile über ihrer
+        // Fortsetzung.
+        QStringList Zugehoerigkeit;
     };
     struct Platz
     {
@@ -61,6 +64,9 @@ private:
     };
     double fortsetzungsHoehe() const;
     QString fortsetzungsText(const Stueck &st) const;
+    // Die Zeile über der Fortsetzung in der Satzbreite: passt sie nicht, wird die äußere Überschrift (etwa der
+    // Titel des Berichts) gekürzt, bevor die innere (etwa der Schlag) gekürzt wird.
+    QString fortsetzungsZeile(const Stueck &st, const QFont &schrift) const;
 
     TRumpfSatz() = default;
     std::unique_ptr<TSchriftformate> m_formate;

@@ -4,6 +4,8 @@
 #include "reports/stilregeln.h"
 #include "reports/tabellensatz.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace ReportTest;
@@ -286,6 +288,34 @@ TEST_F(RumpfSatzTest, UeberschriftGehtMitDerTabelleAufIhreNeueSeite)
             EXPECT_TRUE(text.startsWith(QStringLiteral("Abschnitt %1\nKopfspalte").arg(s - 1)))
                 << "Seite " << s + 1 << ":\n" << text.toStdString();
     }
+}
+
+TEST_F(RumpfSatzTest, FortsetzungNenntDenSchlagAuchUnterEinemLangenTitel)
+{
+    // Ein langer Berichtstitel (Ebene 1) wird in der Zeile über der Fortsetzung gekürzt, der Schlag (Ebene 2) nicht.
+    const QString titel = QStringLiteral("Ermittlung des Stickstoffdüngebedarfs je Schlag und Kultur nach der "
+                                         "Düngeverordnung mit allen Zu- und Abschlägen der Vorfrucht und des Humusgehalts");
+    ASSERT_EQ(drucke(QStringLiteral("<h1>") + titel + QStringLiteral(
+                  "</h1>{{#gruppe:SCHLAEGE.GRUPPE}}<h2>Schlag {{GRUPPE}} Am Kirchweg (8,45 ha) – Winterweizen A/B</h2>"
+                  "<table border=\"1\"><thead><tr><th>Kopfspalte</th></tr></thead>"
+                  "{{#SCHLAEGE}}<tr><td>{{SCHLAGNAME}}<br/>zweite Zeile<br/>dritte Zeile</td></tr>{{/SCHLAEGE}}</table>"
+                  "{{/gruppe:SCHLAEGE.GRUPPE}}")),
+              QString());
+    const auto dok = druck->Vorschau(QStringLiteral("v.pdf"));
+    int fortsetzungen = 0;
+    for (int s = 0; s < dok->SeitenAnzahl(); ++s) {
+        const QString erste = dok->SeitenText(s).section(u'\n', 0, 0);
+        if (!erste.endsWith(QStringLiteral("(Fortsetzung)")))
+            continue;
+        ++fortsetzungen;
+        EXPECT_TRUE(erste.startsWith(QStringLiteral("Ermittlung des Stickstoff"))) << erste.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("– Schlag \\d Am Kirchweg \\(8,45 ha\\) – Winterweizen A/B \\(Fortsetzung\\)$"))
+                        .match(erste)
+                        .hasMatch())
+            << erste.toStdString();
+        EXPECT_TRUE(pdfText(pdf(), s + 1).contains(erste.right(40))) << "so steht sie auch im PDF";
+    }
+    EXPECT_GE(fortsetzungen, 2);
 }
 
 TEST_F(RumpfSatzTest, FortgesetzteTabelleNenntIhreUeberschriftUndNichtsStehtUnsichtbar)
