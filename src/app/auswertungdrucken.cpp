@@ -648,7 +648,7 @@ void TAuswertungDrucken::GeneriereTabellen(TBetrieb &b, TDM &dm)
     // 14: ausgebrachte organische Düngung mit dem Stand der Dokumentation.
     TDuengerDeckung::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(b, 100110);
     const TKulturStaende doku = kulturStaende(b);
-    n170Variablen(b.DokuOrgDungZuteilung.GetAusgebracht(), b, QStringLiteral("N170_Doku"));
+    n170Variablen(b.DokuOrgDungZuteilung, b, QStringLiteral("N170_Doku"));
     auto &dokuWirt = m_druck->TabelleAnlegen(
         QStringLiteral("DokuWirtDung"), WerteUebernehmen(dokuWirtDungSpalten(), datensaetze(b.DokuOrgDungZuteilung.GetAusgebracht())));
     naehrstoffeJeHektar(*dokuWirt.Tabelle);
@@ -699,21 +699,21 @@ void TAuswertungDrucken::GeneriereTabellen(TBetrieb &b, TDM &dm)
     m_druck->TabelleAnlegen(QStringLiteral("Grenzbefunde"), std::move(befunde)).Sortierung.Set(Standard, QString());
 }
 
-template <typename Liste>
-void TAuswertungDrucken::n170Variablen(const Liste &zuteilungen, const TBetrieb &b, const QString &praefix)
+void TAuswertungDrucken::n170Variablen(const TWirtschaftsDungZuteilungsListe &zuteilungen, const TBetrieb &b,
+                                       const QString &praefix)
 {
-    // Nachweis der 170-kg-N-Grenze: organischer Gesamt-N über die anrechenbare Fläche des Betriebs.
-    double n = 0.0;
-    for (int i = 0; i < zuteilungen.Count(); ++i)
-        n += zuteilungen.Items(i)->Zugeteilt_N_Gesamt_ha() * zuteilungen.Items(i)->Flaeche();
-    const double flaeche = b.Schlaege.GesamtFlaeche170();
+    // Nachweis der 170-kg-N-Grenze: derselbe Betriebsdurchschnitt und dieselbe Obergrenze wie in den Formularen
+    // der organischen Düngung und der Prüfliste (organischer Gesamt-N über die anrechenbare Fläche).
+    double nJeHa = 0.0, flaeche = 0.0;
+    const bool mitFlaeche = TDuengerDeckung::OrgNJeHa(zuteilungen, b.Schlaege, nJeHa, flaeche);
     TSWertListe &v = m_druck->Variablen;
     v.Set(QStringLiteral("N170_Flaeche"), Zahltext::format(u"%.2n", QVariantList{flaeche}));
-    v.Set(praefix + QStringLiteral("_kgN"), Zahltext::format(u"%.0n", QVariantList{n}));
-    v.Set(praefix + QStringLiteral("_kgN_ha"),
-          flaeche > 1e-5 ? Zahltext::format(u"%.1n", QVariantList{n / flaeche}) : QStringLiteral("-"));
-    v.Set(praefix + QStringLiteral("_eingehalten"),
-          flaeche > 1e-5 && n / flaeche > 170.0 + 1e-5 ? QStringLiteral("nein") : QStringLiteral("ja"));
+    v.Set(QStringLiteral("N170_Grenze"), Zahltext::format(u"%.0n", QVariantList{TDuengerDeckung::Obergrenze170(b.Schlaege)}));
+    v.Set(praefix + QStringLiteral("_kgN"), Zahltext::format(u"%.0n", QVariantList{zuteilungen.GetN_Gesamt()}));
+    v.Set(praefix + QStringLiteral("_kgN_ha"), mitFlaeche ? Zahltext::format(u"%.1n", QVariantList{nJeHa}) : QStringLiteral("-"));
+    v.Set(praefix + QStringLiteral("_eingehalten"), TDuengerDeckung::Ueberschreitung170(zuteilungen, b.Schlaege) > 0.0
+                                                        ? QStringLiteral("nein")
+                                                        : QStringLiteral("ja"));
 }
 
 TRRepTb &TAuswertungDrucken::Tabellen(const QString &name)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TBetrieb;
+class TWirtschaftsDungZuteilungsListe;
 class TDM;
 class TDruckOberflaeche;
 class TReportTabelle;
@@ -113,10 +114,9 @@ private:
     QString eindeutig(const QString &name) const;
     QString projektDatei(const QString &vorlage) const;
     TRRepTb &Tabellen(const QString &name);
-    // Hängt nach den 22 Variablen den Nachweis der 170-kg-N-Grenze an: "N170_Flaeche" und je Planung
-    // und Dokumentation "<praefix>_kgN", "<praefix>_kgN_ha", "<praefix>_eingehalten".
-    template <typename Liste>
-    void n170Variablen(const Liste &zuteilungen, const TBetrieb &b, const QString &praefix);
+    // Hängt nach den 22 Variablen den Nachweis der 170-kg-N-Grenze an: "N170_Flaeche", "N170_Grenze" und je
+    // Planung und Dokumentation "<praefix>_kgN", "<praefix>_kgN_ha", "<praefix>_eingehalten".
+    void n170Variablen(const TWirtschaftsDungZuteilungsListe &zuteilungen, const TBetrieb &b, const QString &praefix);
 
     std::unique_ptr<TLLDruck> m_druck;
     std::optional<int> m_schlagId;

@@ -57,13 +57,21 @@ void p2o5Zufuhr(std::map<QString, TSoll> &r, const Org &org, const Min &min, con
         r[schluessel(z->Schlag_ID(), z->Frucht_ID())].Werte[name] += z->Zugeteilt_P();
 }
 
-std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, double &n170Plan, double &n170Doku)
+// Der 170-kg-N-Nachweis, wie ihn die Formulare der organischen Düngung zeigen: kg N/ha und ob eingehalten.
+struct TSoll170
+{
+    double Plan = 0, Doku = 0;
+    bool PlanEingehalten = true, DokuEingehalten = true;
+};
+
+std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, TSoll170 &n170)
 {
     std::unique_ptr<TBetrieb> b = betrieb.CreateCopy();
     std::map<QString, TSoll> r;
     D::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(*b, 100090);
     double flaeche = 0;
-    D::OrgNJeHa(b->OrgDungZuteilung, b->Schlaege, n170Plan, flaeche);
+    D::OrgNJeHa(b->OrgDungZuteilung, b->Schlaege, n170.Plan, flaeche);
+    n170.PlanEingehalten = D::Ueberschreitung170(b->OrgDungZuteilung, b->Schlaege) <= 0;
     for (const TFrucht *f : b->Fruechte) {
         TSoll &s = r[schluessel(f->Schlag_ID(), f->Frucht_ID())];
         s.Kulisse = f->N_Bedarf_Kulisse_Ausgangswert_Gesetzt();
@@ -79,7 +87,8 @@ std::map<QString, TSoll> sollWerte(const TBetrieb &betrieb, double &n170Plan, do
     p2o5Zufuhr(r, b->OrgDungZuteilung, b->MinDungZuteilung, QStringLiteral("PLAN_P2O5_HA"));
     D::BerechneWirtschaftsDuengerVerbrauchUndDeckungBedarfswerte(*b, 100110);
     // Der 170-kg-N-Wert der Dokumentation, wie ihn das Formular "Dokumentation organische Düngung" zeigt.
-    D::OrgNJeHa(b->DokuOrgDungZuteilung, b->Schlaege, n170Doku, flaeche);
+    D::OrgNJeHa(b->DokuOrgDungZuteilung, b->Schlaege, n170.Doku, flaeche);
+    n170.DokuEingehalten = D::Ueberschreitung170(b->DokuOrgDungZuteilung, b->Schlaege) <= 0;
     for (const TFrucht *f : b->Fruechte) {
         TSoll &s = r[schluessel(f->Schlag_ID(), f->Frucht_ID())];
         s.Werte[QStringLiteral("REST_N_DOKU")] = D::Rest(*f, D::N);
@@ -142,8 +151,8 @@ protected:
     // Liefert die Abweichungen mit Vorlage, Schlag und Spalte.
     QStringList Abweichungen(const TBetrieb &b)
     {
-        double n170 = 0, n170Doku = 0;
-        const std::map<QString, TSoll> soll = sollWerte(b, n170, n170Doku);
+        TSoll170 n170;
+        const std::map<QString, TSoll> soll = sollWerte(b, n170);
         QStringList fehler;
         TAuswertungDrucken druck(b, *dm);
         for (const TReportEintrag &e : druck.DruckMenue()) {
@@ -159,7 +168,12 @@ protected:
             for (const TGedruckterWert &w : werte) {
                 double gedruckt = 0;
                 int stellen = 0;
-                for (const auto &[variable, soll170] : {std::pair{u"N170_Plan_kgN_ha", n170}, std::pair{u"N170_Doku_kgN_ha", n170Doku}})
+                for (const auto &[variable, eingehalten] : {std::pair{u"N170_Plan_eingehalten", n170.PlanEingehalten},
+                                                            std::pair{u"N170_Doku_eingehalten", n170.DokuEingehalten}})
+                    if (w.Tabelle.isEmpty() && w.Spalte == QStringView(variable)
+                        && w.Text != (eingehalten ? QStringLiteral("ja") : QStringLiteral("nein")))
+                        fehler << QStringLiteral("%1: %2 gedruckt %3").arg(e.ReportDatei, QString::fromUtf16(variable), w.Text);
+                for (const auto &[variable, soll170] : {std::pair{u"N170_Plan_kgN_ha", n170.Plan}, std::pair{u"N170_Doku_kgN_ha", n170.Doku}})
                     if (w.Tabelle.isEmpty() && w.Spalte == QStringView(variable) && gedruckteZahl(w.Text, gedruckt, stellen)
                         && std::fabs(gedruckt - soll170) > 0.5 * std::pow(10.0, -stellen) + 1e-6)
                         fehler << QStringLiteral("%1: %2 gedruckt %3, gerechnet %4")
@@ -224,6 +238,11 @@ TEST_F(Berichtswerte, ErzeugterBetriebMitNKulisseUndDokumentation)
         neu->CopyFrom(*z);
         neu->SetValueInt(QStringLiteral("AUSGEBRACHT_AM"), wjVon + 400);
     }
+    // Eine Gabe noch ohne Datum zählt wie im Formular; ein Schlag mit niedrigerer Obergrenze senkt die des
+    // Betriebs unter 170.
+    ASSERT_GT(betrieb->DokuOrgDungZuteilung.Count(), 1);
+    betrieb->DokuOrgDungZuteilung.Items(0)->SetValueInt(QStringLiteral("AUSGEBRACHT_AM"), 0);
+    betrieb->Schlaege.Items(0)->SetN_Grenze_170(100);
     betrieb->SchlaegeSpeichern(*dm);
     betrieb->DokuOrgDungZuteilungSpeichern(*dm);
     betrieb->GleicheSchlaegeUndDatenAb(*dm, true);
