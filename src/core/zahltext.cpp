@@ -363,10 +363,13 @@ QString format(QStringView muster, const QVariantList &argumente)
             break;
         }
         case u'e': {
-            char puffer[128];
+            // Mehr als 30 Stellen trägt ein double nicht; so passt jede Zahl in den Puffer, und es wird nur
+            // gelesen, was to_chars geschrieben hat.
+            char puffer[64];
             const auto ende = std::to_chars(puffer, puffer + sizeof puffer, arg.toDouble(), std::chars_format::scientific,
-                                            genau < 0 ? 15 : qMax(genau - 1, 0));
-            teil = QString::fromLatin1(puffer, ende.ptr - puffer).toUpper().replace(u'.', u',');
+                                            genau < 0 ? 15 : qBound(0, genau - 1, 30));
+            teil = ende.ec == std::errc() ? QString::fromLatin1(puffer, ende.ptr - puffer).toUpper().replace(u'.', u',')
+                                          : QString();
             break;
         }
         case u'g':

@@ -119,6 +119,10 @@ TEST(Zahltext, FormatMuster)
     EXPECT_EQ(Zahltext::format(u"%-99999999999999999999s|", QStringLiteral("a")).size(), 256);
     EXPECT_EQ(Zahltext::format(u"%.2147483648d", 7).size(), 255);
     EXPECT_EQ(Zahltext::format(u"%255d", 5).size(), 255);
+    // Mehr Stellen, als der Puffer fasst, ergeben nie ungeschriebenen Speicher: höchstens 30 Nachkommastellen.
+    EXPECT_EQ(Zahltext::format(u"%.200e", 1.5), QStringLiteral("1,") + QString(30, u'0').replace(0, 1, u'5')
+                                                    + QStringLiteral("E+00"));
+    EXPECT_EQ(Zahltext::format(u"%.200e", -1.7976931348623157e308).size(), 38);
 }
 
 TEST(Zahltext, RundungUndToleranz)
