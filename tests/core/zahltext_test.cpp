@@ -34,6 +34,20 @@ TEST(Zahltext, LesenMitUndOhnePunkte)
 
 // Zellen einer Importdatei: ein Punkt ist Tausendertrenner nur vor genau drei Ziffern nach einer ersten Gruppe
 // von einer bis drei Ziffern; alles andere ist unlesbar und darf nie still zu einer anderen Zahl werden.
+// Referenzwerte: nur endliche Zahlen; "1e999" ließe leseFloat das Ergebnis unverändert (oft 0).
+TEST(Zahltext, EndlicheZahl)
+{
+    struct Fall { const char16_t *text; bool lesbar; double wert; };
+    const Fall faelle[] = {{u"12,5", true, 12.5}, {u"-3", true, -3}, {u"1e10", true, 1e10}, {u"1e999", false, 0},
+                           {u"-1e999", false, 0}, {u"1e-999", false, 0}, {u"NAN", false, 0}, {u"INF", false, 0},
+                           {u"", false, 0}, {u"1,5x", false, 0}};
+    for (const Fall &f : faelle) {
+        double x = 0;
+        EXPECT_EQ(Zahltext::leseEndlicheZahl(QStringView(f.text), x), f.lesbar) << QString::fromUtf16(f.text).toStdString();
+        EXPECT_EQ(x, f.wert) << QString::fromUtf16(f.text).toStdString();
+    }
+}
+
 TEST(Zahltext, ImportZahlPunktNurAlsTausendertrenner)
 {
     struct Fall
