@@ -7,16 +7,16 @@ TK2O_MgO_Versorgung::TK2O_MgO_Versorgung(const QString &AFileName)
 {
     const TVersorgungsDatei datei(AFileName);
     for (int z = 0; z < datei.Count(); ++z) {
-        if (!TVersorgungsDatei::IstKanonischeGanzeZahl(datei.Feld(z, 0)))
+        if (!datei.IstDatenzeile(z))
             continue;
         datei.MindestensSpalten(z, 9);
         TK2O_MgO_Versorgungszeile r;
-        r.HumusGehalt_Von = Zahltext::intOder0(datei.Feld(z, 0));
-        r.Humusgehalt_Bis = Zahltext::intOder0(datei.Feld(z, 1));
-        r.BodenGruppe = Zahltext::intOder0(datei.Feld(z, 3));
-        r.ZielWert = Zahltext::intOder0(datei.Feld(z, 4));
-        r.Abschlag = Zahltext::floatOder0(datei.Feld(z, 6));
-        r.Zuschlag = Zahltext::floatOder0(datei.Feld(z, 8));
+        r.HumusGehalt_Von = datei.GanzeZahl(z, 0);
+        r.Humusgehalt_Bis = datei.GanzeZahl(z, 1);
+        r.BodenGruppe = datei.GanzeZahl(z, 3);
+        r.ZielWert = datei.GanzeZahl(z, 4);
+        r.Abschlag = datei.Zahl(z, 6);
+        r.Zuschlag = datei.Zahl(z, 8);
         m_zeilen.push_back(r);
     }
     if (m_zeilen.empty())

@@ -16,13 +16,13 @@ TP_Versorgung::TP_Versorgung(const QString &AFileName)
 {
     const TVersorgungsDatei datei(AFileName);
     for (int z = 0; z < datei.Count(); ++z) {
-        if (!TVersorgungsDatei::IstKanonischeGanzeZahl(datei.Feld(z, 0)))
+        if (!datei.IstDatenzeile(z))
             continue; // Kopf-, Kommentar- und Leerzeilen
         datei.MindestensSpalten(z, 11);
-        auto zahl = [&](int spalte) { return Zahltext::floatOder0(datei.Feld(z, spalte)); };
+        auto zahl = [&](int spalte) { return datei.Zahl(z, spalte); };
         TP_VersorgungsZeile r;
-        r.HumusgehaltVon = Zahltext::intOder0(datei.Feld(z, 0));
-        r.HumusgehaltBis = Zahltext::intOder0(datei.Feld(z, 1));
+        r.HumusgehaltVon = datei.GanzeZahl(z, 0);
+        r.HumusgehaltBis = datei.GanzeZahl(z, 1);
         r.P2O5Von = zahl(4);
         r.P2O5Bis = zahl(5);
         r.BasiswertAcker = zahl(6);

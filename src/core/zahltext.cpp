@@ -23,7 +23,8 @@ QStringView getrimmt(QStringView t)
 }
 
 // Zerlegt [Vorzeichen] Ziffern [dez Ziffern] [E [Vorzeichen] Ziffern] und baut einen C-Text daraus.
-bool leseFloatMit(QStringView text, QChar dezimal, QChar tausender, bool tausenderErlaubt, double &ergebnis)
+bool leseFloatMit(QStringView text, QChar dezimal, QChar tausender, bool tausenderErlaubt, double &ergebnis,
+                  bool *ausserhalb = nullptr)
 {
     QStringView t = getrimmt(text);
     if (t.isEmpty())
@@ -65,6 +66,8 @@ bool leseFloatMit(QStringView text, QChar dezimal, QChar tausender, bool tausend
     if (*anfang == '+')
         ++anfang;
     const auto [ende, fehler] = std::from_chars(anfang, c.constData() + c.size(), ergebnis);
+    if (ausserhalb)
+        *ausserhalb = fehler == std::errc::result_out_of_range;
     return fehler == std::errc() || fehler == std::errc::result_out_of_range;
 }
 
@@ -103,6 +106,16 @@ QString nichtEndlich(double x)
 bool leseFloat(QStringView text, double &ergebnis)
 {
     return leseFloatMit(text, u',', u'.', false, ergebnis);
+}
+
+bool leseEndlicheZahl(QStringView text, double &ergebnis)
+{
+    double d = 0;
+    bool ausserhalb = false;
+    if (!leseFloatMit(text, u',', u'.', false, d, &ausserhalb) || ausserhalb || !std::isfinite(d))
+        return false;
+    ergebnis = d;
+    return true;
 }
 
 double floatOder0(QStringView text)
@@ -363,10 +376,13 @@ QString format(QStringView muster, const QVariantList &argumente)
             break;
         }
         case u'e': {
-            char puffer[128];
+            // Mehr als 30 Stellen trägt ein double nicht; so passt jede Zahl in den Puffer, und es wird nur
+            // gelesen, was to_chars geschrieben hat.
+            char puffer[64];
             const auto ende = std::to_chars(puffer, puffer + sizeof puffer, arg.toDouble(), std::chars_format::scientific,
-                                            genau < 0 ? 15 : qMax(genau - 1, 0));
-            teil = QString::fromLatin1(puffer, ende.ptr - puffer).toUpper().replace(u'.', u',');
+                                            genau < 0 ? 15 : qBound(0, genau - 1, 30));
+            teil = ende.ec == std::errc() ? QString::fromLatin1(puffer, ende.ptr - puffer).toUpper().replace(u'.', u',')
+                                          : QString();
             break;
         }
         case u'g':

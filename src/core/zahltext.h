@@ -13,6 +13,9 @@ inline constexpr double Toleranz = 0.00001;
 
 // Liest eine Fließkommazahl mit Dezimalkomma (kein Tausendertrenner erlaubt).
 bool leseFloat(QStringView text, double &ergebnis);
+// Wie leseFloat, aber nur endliche Zahlen im Bereich von double: "NAN", "INF" und "1e999" (das leseFloat
+// unverändert ließe) sind unlesbar. Für Werte, aus denen gerechnet wird (Referenztabellen).
+bool leseEndlicheZahl(QStringView text, double &ergebnis);
 // Wie leseFloat, 0 wenn der Text keine Zahl ist.
 double floatOder0(QStringView text);
 // Entfernt zuerst alle Punkte (Tausendertrenner), dann wie floatOder0.

@@ -3,6 +3,8 @@
 TBodenGruppen::TBodenGruppen(const QString &dateiName)
 {
     lies(dateiName, {true, [](const QString &zeile, QStringList &) { return !BeginntMit(zeile, u"Natur"); }});
+    // Kürzel, Gruppe und Name braucht die Bodenprobe; eine leere oder halbe Tabelle gäbe Gruppe 0.
+    FormPruefen({.MindestSpalten = SpName + 1, .Texte = {SpKuerzel, SpName}, .Ganzzahlen = {SpGruppenNr}});
 }
 
 std::unique_ptr<TBodenGruppen> TBodenGruppen::MyCreate(const QString &dateiName)

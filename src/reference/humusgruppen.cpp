@@ -5,6 +5,11 @@
 THumusGruppen::THumusGruppen(const QString &dateiName)
 {
     lies(dateiName, {true, [](const QString &zeile, QStringList &) { return !BeginntMit(zeile, u"Symbol"); }});
+    // Symbol, Gruppe und die Zahlen der Bodenprobe und des Humusabschlags; eine leere Tabelle gäbe einen
+    // Abschlag von 0.
+    FormPruefen({.MindestSpalten = SpORVA + 1,
+                 .Texte = {SpSymbol, SpHumusGruppe},
+                 .Zahlen = {SpWichtungsfaktor, SpStandardGehalt, SpNAbschlagAcker, SpNAbschlagGruenland}});
 }
 
 std::unique_ptr<THumusGruppen> THumusGruppen::MyCreate(const QString &dateiName)

@@ -11,6 +11,12 @@ TKulturNachSchlageListe::TKulturNachSchlageListe(const QString &dateiName, const
                         const QString getrimmt = zeile.trimmed();
                         return !getrimmt.startsWith(u';') && !getrimmt.startsWith(u'*');
                     }});
+    // Jede Kultur mit allen Spalten bis zum EPPO-Code und lesbaren Zahlen: eine abgeschnittene Datei
+    // übernähme sonst still 0 als Bedarf oder Nachlieferung (auch für die Vorfrüchte beim Jahreswechsel).
+    FormPruefen({.MindestSpalten = 42,
+                 .Ganzzahlen = {0},
+                 .Zahlen = {11, 12, 15, 16, 17, 18, 19, 20, 22, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40},
+                 .LeereZahlenErlaubt = true});
 }
 
 std::unique_ptr<TKulturNachSchlageListe> TKulturNachSchlageListe::MyCreate(const QString &dateiName,

@@ -1,6 +1,7 @@
 #include "reference/nachschlageliste.h"
 
 #include "core/csv.h"
+#include "core/steuerzeichen.h"
 #include "core/zahltext.h"
 #include "reference/nachschlagedatei.h"
 #include "reference/nachschlagefehler.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -109,7 +112,52 @@ bool TCustomNachschlageListe::IstGanzeZahl(QStringView text)
 void TCustomNachschlageListe::Anhaengen(QStringList felder)
 {
     m_zeilen.push_back(std::move(felder));
+    m_dateiZeilen.push_back(0);
     m_index.clear();
+}
+
+int TCustomNachschlageListe::DateiZeile(int zeile) const
+{
+    return zeile < 0 || zeile >= int(m_dateiZeilen.size()) ? 0 : m_dateiZeilen[size_t(zeile)];
+}
+
+void TCustomNachschlageListe::Formatfehler(int dateiZeile, const QString &grund) const
+{
+    throw TNachschlageFehler(QStringLiteral("Die Datei \"%1\" ist fehlerhaft (Zeile %2): %3")
+                                 .arg(m_dateiname, QString::number(std::max(dateiZeile, 1)), grund));
+}
+
+void TCustomNachschlageListe::FormPruefen(const TForm &form) const
+{
+    if (Count() == 0)
+        Formatfehler(m_zeilenInDatei + 1, QStringLiteral("Sie enthält keine Datenzeilen."));
+    for (int z = 0; z < Count(); ++z) {
+        const QStringList &felder = Zeile(z);
+        const int nr = DateiZeile(z);
+        for (const QString &f : felder)
+            if (const QString zeichen = Steuerzeichen::Erstes(f); !zeichen.isEmpty())
+                Formatfehler(nr, QStringLiteral("Die Zeile enthält das Steuerzeichen %1.").arg(zeichen));
+        if (felder.size() < form.MindestSpalten)
+            Formatfehler(nr, QStringLiteral("%1 Spalten statt mindestens %2; ist die Zeile abgeschnitten?")
+                                 .arg(QString::number(felder.size()), QString::number(form.MindestSpalten)));
+        for (int s : form.Texte)
+            if (GetWert(z, s).trimmed().isEmpty())
+                Formatfehler(nr, QStringLiteral("Spalte %1 ist leer.").arg(s + 1));
+        for (int s : form.Ganzzahlen) {
+            qint64 v = 0;
+            if (!Zahltext::leseInt64(GetWert(z, s).trimmed(), v) || v < std::numeric_limits<int>::min()
+                || v > std::numeric_limits<int>::max())
+                Formatfehler(nr, QStringLiteral("Spalte %1: „%2“ ist keine ganze Zahl.").arg(s + 1).arg(GetWert(z, s)));
+        }
+        for (int s : form.Zahlen) {
+            const QString t = GetWert(z, s).trimmed();
+            if (t.isEmpty() && form.LeereZahlenErlaubt)
+                continue;
+            double v = 0;
+            if (!Zahltext::leseEndlicheZahl(t, v))
+                Formatfehler(nr, QStringLiteral("Spalte %1: „%2“ ist keine lesbare Zahl.").arg(s + 1).arg(GetWert(z, s)));
+        }
+    }
 }
 
 void TCustomNachschlageListe::liesText(const QString &text, const TLeseregeln &regeln)
@@ -117,7 +165,9 @@ void TCustomNachschlageListe::liesText(const QString &text, const TLeseregeln &r
     const qsizetype n = text.size();
     qsizetype anfang = 0;
     bool ersteZeile = true;
+    int nr = 0;
     while (anfang < n) {
+        ++nr;
         qsizetype ende = anfang;
         while (ende < n && text[ende] != u'\r' && text[ende] != u'\n')
             ++ende;
@@ -139,7 +189,9 @@ void TCustomNachschlageListe::liesText(const QString &text, const TLeseregeln &r
         if (regeln.Filter && !regeln.Filter(zeile, felder))
             continue;
         Anhaengen(std::move(felder));
+        m_dateiZeilen.back() = nr;
     }
+    m_zeilenInDatei = nr;
 }
 
 void TCustomNachschlageListe::lies(const QString &pfad, const TLeseregeln &regeln)

@@ -38,6 +38,8 @@ public:
     int FeldAnzahl(int zeile) const { return int(Zeile(zeile).size()); }
     // Pfad der gelesenen Datei (leer, wenn die Tabelle nicht aus einer Datei stammt).
     const QString &Dateiname() const { return m_dateiname; }
+    // Zeile der Datei (ab 1), aus der eine Tabellenzeile stammt; 0 außerhalb oder ohne Datei.
+    int DateiZeile(int zeile) const;
 
     // Das Feld als Text; leer, wenn Zeile oder Spalte fehlen.
     const QString &GetWert(int zeile, int spalte) const;
@@ -74,6 +76,23 @@ protected:
         TZeilenFilter Filter;
     };
 
+    // Form einer Tabelle, aus der gerechnet wird: so viele Spalten hat jede Zeile mindestens; Textspalten
+    // dürfen nicht leer sein, Ganzzahlspalten halten eine ganze Zahl, Zahlspalten eine endliche Zahl mit
+    // Dezimalkomma (leer nur mit LeereZahlenErlaubt, sie liest sich als 0).
+    struct TForm
+    {
+        int MindestSpalten = 1;
+        std::vector<int> Texte;
+        std::vector<int> Ganzzahlen;
+        std::vector<int> Zahlen;
+        bool LeereZahlenErlaubt = false;
+    };
+    // Prüft die gelesene Tabelle, bevor aus ihr gerechnet wird: mindestens eine Datenzeile, jede vollständig,
+    // lesbar und ohne Steuerzeichen. Sonst TNachschlageFehler "Die Datei "<pfad>" ist fehlerhaft (Zeile <n>):
+    // <Grund>"; eine halbe oder beschädigte Datei rechnete sonst still mit 0.
+    void FormPruefen(const TForm &form) const;
+    [[noreturn]] void Formatfehler(int dateiZeile, const QString &grund) const;
+
     // Liest die Datei nach dem gemeinsamen Schema; wirft TNachschlageFehler, wenn sie fehlt
     // oder nicht gelesen werden kann.
     void lies(const QString &pfad, const TLeseregeln &regeln);
@@ -92,6 +111,8 @@ protected:
 
 private:
     std::vector<QStringList> m_zeilen;
+    std::vector<int> m_dateiZeilen; // je Tabellenzeile ihre Zeile in der Datei (ab 1)
+    int m_zeilenInDatei = 0;
     QString m_dateiname;
     // Schlüsselspalte -> (Schlüssel -> letzte Zeile); bei Bedarf aufgebaut.
     mutable std::unordered_map<int, QHash<QString, int>> m_index;

@@ -1,5 +1,6 @@
 #include "reports/reportengine.h"
 
+#include "core/zahltext.h"
 #include "reports/htmlzerleger.h"
 #include "reports/reporttabelle.h"
 #include "reports/rumpfsatz.h"
@@ -30,6 +31,23 @@ struct TReportEngine::Analyse
 };
 
 namespace {
+
+// Der gefüllte Rumpf, höchstens so groß wie erlaubt: darüber bricht das Füllen ab, bevor der Speicher voll ist
+// (Abschnitte über große Tabellen ineinander vervielfachen die Ausgabe).
+struct TBegrenzterSatz
+{
+    struct ZuGross {};
+    std::string Text;
+    size_t Hoechstens = 0;
+
+    TBegrenzterSatz &operator<<(const std::string &s)
+    {
+        if (Text.size() + s.size() > Hoechstens)
+            throw ZuGross();
+        Text += s;
+        return *this;
+    }
+};
 
 std::string htmlEscape(const std::string &s)
 {
@@ -521,11 +539,26 @@ std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, c
         kontext.SetMitschrift(m_mitschrift);
         kainjow::mustache::mustache m(v.RumpfUtf8());
         m.set_custom_escape(htmlEscape);
+        TBegrenzterSatz satz;
+        satz.Hoechstens = size_t(TReportVorlage::MaxAusgabeBytes);
         try {
-            html = m.render(kontext);
+            m.render(kontext, satz);
+            html = std::move(satz.Text);
         } catch (const TDruckAbbruch &) {
             sortierungAufheben();
             throw;
+        } catch (const TBegrenzterSatz::ZuGross &) {
+            sortierungAufheben();
+            throw TReportFehler(TReportFehler::Art::Vorlage, v.DateiName(), 0,
+                                QStringLiteral("Der gefüllte Bericht würde größer als %1 MB; bitte die verschachtelten "
+                                               "Abschnitte der Vorlage prüfen.")
+                                    .arg(TReportVorlage::MaxAusgabeBytes / (1024 * 1024)));
+        } catch (const TVorlagenKontext::ZuVieleZeilen &) {
+            sortierungAufheben();
+            throw TReportFehler(TReportFehler::Art::Vorlage, v.DateiName(), 0,
+                                QStringLiteral("Der gefüllte Bericht würde mehr als %1 Abschnittszeilen haben; bitte die "
+                                               "verschachtelten Abschnitte der Vorlage prüfen.")
+                                    .arg(Zahltext::format(u"%.0n", double(TVorlagenKontext::MaxAbschnittZeilen))));
         }
         if (!m.is_valid()) {
             sortierungAufheben();
@@ -573,7 +606,19 @@ std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, c
         kontext.SetZusatz(QStringLiteral("Seiten"), seiten);
         kainjow::mustache::mustache m(vorlage.toStdString());
         m.set_custom_escape(htmlEscape);
-        return QString::fromStdString(m.render(kontext));
+        TBegrenzterSatz satz;
+        satz.Hoechstens = 1024 * 1024; // eine Zeile
+        try {
+            m.render(kontext, satz);
+        } catch (const TBegrenzterSatz::ZuGross &) {
+            throw TReportFehler(TReportFehler::Art::Vorlage, v.DateiName(), 0,
+                                QStringLiteral("Kopf- oder Fußzeile würde größer als 1 MB; bitte die Vorlage prüfen."));
+        } catch (const TVorlagenKontext::ZuVieleZeilen &) {
+            throw TReportFehler(TReportFehler::Art::Vorlage, v.DateiName(), 0,
+                                QStringLiteral("Kopf- oder Fußzeile würde zu viele Abschnittszeilen haben; bitte die "
+                                               "Vorlage prüfen."));
+        }
+        return QString::fromStdString(satz.Text);
     };
     const QString probe = QStringLiteral("888");
     const double kopfHoehe = kopf.Kopfzeile.isEmpty() ? 0 : dokument(zeile(kopf.Kopfzeile, probe, probe))->size().height();
@@ -581,6 +626,12 @@ std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, c
     if (!teil->SetzeRahmen(kopfHoehe, fussHoehe))
         throw TReportFehler(TReportFehler::Art::Satz, v.DateiName(), 0,
                             QStringLiteral("Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt."));
+    // Auch Daten in {{{...}}} können Tabellen bringen: der Satz tief verschachtelter Tabellen liefe über den
+    // Stapel oder ohne Ende.
+    if (TReportVorlage::TabellenTiefe(html) > TReportVorlage::MaxTabellenTiefe)
+        throw TReportFehler(TReportFehler::Art::Satz, v.DateiName(), 0,
+                            QStringLiteral("Der gefüllte Bericht verschachtelt Tabellen tiefer als %1 Ebenen.")
+                                .arg(TReportVorlage::MaxTabellenTiefe));
     // Tabellen setzt der eigene Satz; nur wo eine Tabelle mehr braucht (verschachtelt, rowspan), das HTML-Dokument.
     const QString rumpfHtml = QString::fromStdString(html);
     int seiten = 0;

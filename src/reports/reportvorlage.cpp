@@ -12,6 +12,7 @@
 #include <kainjow/mustache.hpp>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -75,6 +76,94 @@ bool leseMm(const QString &t, double &mm)
 
 } // namespace
 
+namespace {
+
+// Beginnt bei pos (case-insensitiv) das Wort w (ASCII, klein), gefolgt von keinem Buchstaben?
+bool wortBei(const std::string &text, size_t pos, const char *w)
+{
+    size_t i = 0;
+    for (; w[i]; ++i) {
+        if (pos + i >= text.size())
+            return false;
+        char c = text[pos + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != w[i])
+            return false;
+    }
+    const size_t nach = pos + i;
+    return nach >= text.size() || !std::isalnum(static_cast<unsigned char>(text[nach]));
+}
+
+// Geht die Tags und Tabellen des Texts durch; melde(position, istAbschnitt) wird gerufen, wenn eine Grenze
+// überschritten ist, danach endet die Suche.
+template <typename Melde>
+void tiefeDurchgehen(const std::string &text, int maxAbschnitt, int maxTabelle, Melde &&melde)
+{
+    int abschnitt = 0, tabelle = 0;
+    for (size_t pos = 0; pos + 1 < text.size(); ++pos) {
+        if (text[pos] == '{' && text[pos + 1] == '{' && pos + 2 < text.size()) {
+            size_t i = pos + 2;
+            if (text[i] == '{') {
+                pos = i;
+                continue;
+            }
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
+            if (i >= text.size())
+                return;
+            if (text[i] == '#' || text[i] == '^') {
+                if (++abschnitt > maxAbschnitt) {
+                    melde(pos, true);
+                    return;
+                }
+            } else if (text[i] == '/') {
+                abschnitt = std::max(0, abschnitt - 1);
+            }
+            pos = i;
+        } else if (text[pos] == '<') {
+            if (wortBei(text, pos + 1, "table")) {
+                if (++tabelle > maxTabelle) {
+                    melde(pos, false);
+                    return;
+                }
+            } else if (text[pos + 1] == '/' && wortBei(text, pos + 2, "table")) {
+                tabelle = std::max(0, tabelle - 1);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void TReportVorlage::PruefeTiefe(const std::string &text, const QString &dateiName, int ersteZeile)
+{
+    tiefeDurchgehen(text, MaxAbschnittTiefe, MaxTabellenTiefe, [&](size_t pos, bool abschnitt) {
+        const int zeile = ersteZeile + zeileBeiPosition(text, pos);
+        throw TReportFehler(TReportFehler::Art::Vorlage, dateiName, zeile,
+                            abschnitt ? QStringLiteral("Abschnitte sind hier tiefer als %1 Ebenen verschachtelt; so "
+                                                       "tief verschachtelt keine Berichtsvorlage.")
+                                            .arg(MaxAbschnittTiefe)
+                                      : QStringLiteral("Tabellen sind hier tiefer als %1 Ebenen verschachtelt; so tief "
+                                                       "verschachtelt keine Berichtsvorlage.")
+                                            .arg(MaxTabellenTiefe));
+    });
+}
+
+int TReportVorlage::TabellenTiefe(const std::string &html)
+{
+    int tiefe = 0, groesste = 0;
+    for (size_t pos = 0; pos + 1 < html.size(); ++pos) {
+        if (html[pos] != '<')
+            continue;
+        if (wortBei(html, pos + 1, "table"))
+            groesste = std::max(groesste, ++tiefe);
+        else if (html[pos + 1] == '/' && wortBei(html, pos + 2, "table"))
+            tiefe = std::max(0, tiefe - 1);
+    }
+    return groesste;
+}
+
 QString TReportVorlage::Meldung(int zeile, const QString &text) const
 {
     return TReportFehler::Meldung(m_dateiName, zeile, text);
@@ -95,7 +184,12 @@ std::unique_ptr<TReportVorlage> TReportVorlage::lies(const QString &datei)
     if (!f.open(QIODevice::ReadOnly))
         throw TReportFehler(TReportFehler::Art::Vorlage, QString(), 0,
                             QStringLiteral("Die Vorlage „%1“ lässt sich nicht lesen: %2").arg(QFileInfo(datei).fileName(), f.errorString()));
-    const QString text = Textdatei::dekodiere(f.readAll(), Textdatei::Kodierung::Utf8OderAnsi);
+    QByteArray daten;
+    if (!Textdatei::liesBis(f, MaxVorlagenBytes, daten))
+        throw TReportFehler(TReportFehler::Art::Vorlage, datei, 0,
+                            QStringLiteral("Die Vorlage ist größer als %1 MB; so groß ist keine Berichtsvorlage.")
+                                .arg(MaxVorlagenBytes / (1024 * 1024)));
+    const QString text = Textdatei::dekodiere(daten, Textdatei::Kodierung::Utf8OderAnsi);
     return ausText(text, datei);
 }
 
@@ -137,6 +231,8 @@ std::unique_ptr<TReportVorlage> TReportVorlage::ausText(const QString &text, con
 
 void TReportVorlage::PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile)
 {
+    // Vor dem Parser: er baut tief verschachtelte Abschnitte rekursiv auf.
+    PruefeTiefe(text, dateiName, ersteZeile);
     const kainjow::mustache::mustache m(text);
     if (!m.is_valid())
         syntaxFehler(m.error_message(), text, ersteZeile, dateiName);

@@ -63,6 +63,14 @@ struct TVorlagenKopf
 class TReportVorlage
 {
 public:
+    // Grenzen für Vorlagen, die jemand anderes geschickt hat: tiefer verschachtelte Abschnitte oder Tabellen
+    // brauchten beim Füllen und Setzen Speicher und Zeit ohne Ende (oder liefen über den Stapel); der Satz
+    // einer Vorlage wird höchstens MaxAusgabeBytes groß. Die Vorlagen des Programms bleiben weit darunter.
+    static constexpr int MaxAbschnittTiefe = 24;
+    static constexpr int MaxTabellenTiefe = 8;
+    static constexpr qint64 MaxVorlagenBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaxAusgabeBytes = 64 * 1024 * 1024;
+
     // Liest eine Vorlagendatei; wirft TReportFehler, wenn sie fehlt, unlesbar oder fehlerhaft ist.
     static std::unique_ptr<TReportVorlage> lies(const QString &datei);
     // Dieselbe Prüfung über einem Text (Designer); dateiName steht nur in den Meldungen.
@@ -80,7 +88,13 @@ public:
     [[noreturn]] void Fehler(int zeile, const QString &text) const;
 
     // Prüft einen Mustache-Text (ersteZeile = Zeile des Textanfangs); wirft TReportFehler mit der Zeile.
+    // Zuerst die Tiefe der Abschnitte und der HTML-Tabellen (PruefeTiefe), dann die Syntax.
     static void PruefeSyntax(const std::string &text, const QString &dateiName, int ersteZeile);
+    // Wirft TReportFehler mit der Zeile, an der Abschnitte ({{#...}}, {{^...}}) tiefer als MaxAbschnittTiefe
+    // oder Tabellen (<table>) tiefer als MaxTabellenTiefe verschachtelt werden.
+    static void PruefeTiefe(const std::string &text, const QString &dateiName, int ersteZeile);
+    // Die größte Tiefe verschachtelter <table> in einem HTML-Text (auch für den gefüllten Satz).
+    static int TabellenTiefe(const std::string &html);
 
 private:
     TReportVorlage() = default;

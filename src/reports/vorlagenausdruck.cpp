@@ -52,7 +52,7 @@ QString TVorlagenAusdruck::Zerlegen(const QString &name, const std::function<QSt
         e.Format = rest.mid(strich + 1).trimmed();
         rest = rest.left(strich).trimmed();
         if (!FormatGueltig(e.Format))
-            return QStringLiteral("Unbekanntes Format „%1“ (erlaubt sind %-Muster wie %.2f, %.1n, %d, „datum“, „bedarf“ oder „prozent:HÖCHSTWERT“).")
+            return QStringLiteral("Unbekanntes Format „%1“ (erlaubt ist ein %-Muster wie %.2f, %.1n, %d mit höchstens 60 Zeichen Breite und 20 Stellen, „datum“, „bedarf“ oder „prozent:HÖCHSTWERT“).")
                 .arg(e.Format);
     }
     static const QRegularExpression funktionRe(QStringLiteral("^([A-Za-zÄÖÜäöüß]+)\\s*:(.*)$"));
@@ -126,8 +126,15 @@ bool TVorlagenAusdruck::FormatGueltig(const QString &format)
         const double max = format.mid(format.indexOf(u':') + 1).trimmed().toDouble(&ok);
         return ok && max > 0;
     }
-    const QChar c = umwandlung(format);
-    return !c.isNull() && QStringLiteral("fndxegs").contains(c);
+    // Genau ein Platzhalter mit bekannter Umwandlung, Breite höchstens 60 und höchstens 20 Stellen; davor und
+    // dahinter Text, "%%" für ein Prozentzeichen. Mehr braucht kein Bericht, und eine Vorlage von anderswo soll
+    // keine riesigen Felder anfordern.
+    static const QRegularExpression muster(QStringLiteral("^(?:[^%]|%%)*%-?([0-9]{1,2})?(?:\\.([0-9]{1,2}))?[fndxegsFNDXEGS]"
+                                                          "(?:[^%]|%%)*$"));
+    const QRegularExpressionMatch m = muster.match(format);
+    if (!m.hasMatch())
+        return false;
+    return m.captured(1).toInt() <= 60 && m.captured(2).toInt() <= 20;
 }
 
 QString TVorlagenAusdruck::Formatiere(const QVariant &wert, TReportSpaltenTyp typ, const QString &format)

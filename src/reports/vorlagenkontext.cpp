@@ -254,6 +254,9 @@ const TVorlagenKontext::Daten *TVorlagenKontext::liste(int tabelle, std::vector<
     int wurzel = -1;
     if (std::none_of(m_stapel.begin(), m_stapel.end(), [this](const Daten *d) { return rahmen(d) != nullptr; }))
         wurzel = int(m_daten.Wurzeln.indexOf(m_daten.Tabellen[size_t(tabelle)].Name));
+    m_abschnittZeilen += gruppen.size();
+    if (m_abschnittZeilen > MaxAbschnittZeilen)
+        throw ZuVieleZeilen();
     Daten l(Daten::type::list);
     for (size_t i = 0; i < gruppen.size(); ++i)
         l.push_back(Daten());

@@ -64,6 +64,11 @@ class TVorlagenKontext : public kainjow::mustache::basic_context<std::string>
 {
 public:
     using Daten = kainjow::mustache::data;
+    // Höchstens so viele Zeilen geben alle Abschnitte einer Vorlage zusammen aus; jede bleibt bis zum Ende des
+    // Setzens im Speicher. Ineinander geschachtelte Abschnitte über großen Tabellen vervielfachen ihre Zahl,
+    // ein echter Bericht bleibt weit darunter. Darüber: ZuVieleZeilen.
+    static constexpr size_t MaxAbschnittZeilen = 1000000;
+    struct ZuVieleZeilen {};
     // fortschritt(prozent) wird nach jeder Zeile einer Wurzeltabelle gerufen; false bricht ab
     // (TDruckAbbruch wird geworfen).
     TVorlagenKontext(const TVorlagenDaten &daten, std::function<bool(int)> fortschritt);
@@ -108,6 +113,7 @@ private:
     std::vector<const Daten *> m_stapel;
     mutable std::unordered_map<const Daten *, Rahmen> m_rahmen;
     mutable std::deque<Daten> m_ablage;                       // Listen der Abschnitte
+    mutable size_t m_abschnittZeilen = 0;                     // Einträge aller Listen in m_ablage
     mutable std::unordered_map<std::string, Daten> m_texte;   // Textwerte, je Inhalt einmal
     mutable std::unordered_map<std::string, std::unique_ptr<TVorlagenAusdruck>> m_ausdruecke;
     // Je benutzter Beziehung: Schlüsseltext -> Zeilen der Kindtabelle (in deren Sortierung).

@@ -37,7 +37,6 @@ const QString pTabelle = QStringLiteral(
     "0;30;D;;10;20;20;0;10;0;1\n"       // 20 % (Grünland 10 %) Abschlag
     "0;30;E;;20;0;100;0;100;0;1\n"      // offen nach oben
     "* Kommentar;;;;;;;;;;\n"
-    "07;30;X;;0;100;99;0;99;0;1\n"      // keine kanonische Zahl: übersprungen
     "30;101;Moor;;0;0;50;0;50;0;1\n");
 
 } // namespace
@@ -198,6 +197,34 @@ TEST(Versorgungstabellen, FehlendeDateiUndZuKurzeZeile)
     const QString kurz = ordner.Schreibe(QStringLiteral("kurz.csv"), QStringLiteral("Kopf\n0;4;S;1;10\n"));
     EXPECT_THROW(TK2O_MgO_Versorgung{kurz}, TNachschlageFehler);
     EXPECT_THROW(TP_Versorgung{kurz}, TNachschlageFehler);
+}
+
+// Eine beschädigte Zeile fiele sonst still weg oder rechnete mit 0: NUL-Byte, "1e999", eine Zahl, die keine
+// ganze ist, oder ein leerer Zielwert weisen die Tabelle mit Datei und Zeile ab.
+TEST(Versorgungstabellen, BeschaedigteZeileAbgewiesen)
+{
+    const QString kopf = QStringLiteral("Humus von;Humus bis;Bodenart;Bodengruppe;Ziel;Klasse;Abschlag;keine;Zuschlag\n");
+    const QString gut = QStringLiteral("0;100;Sand;1;10;8–12;10;20;4\n");
+    struct Fall { const char *warum; QString zeile; const char *teil; };
+    const Fall faelle[] = {
+        {"NUL-Byte", QStringLiteral("0;100;Lehm;4;18") + QChar(0) + QStringLiteral(";15–21;7,14;32;8\n"), "(Zeile 3): Die Zeile enthält das Steuerzeichen U+0000."},
+        {"1e999 als Zuschlag", QStringLiteral("0;100;Lehm;4;18;15–21;7,14;32;1e999\n"), "(Zeile 3): Spalte 9: „1e999“ ist keine lesbare Zahl."},
+        {"1e999 als Humus", QStringLiteral("1e999;100;Lehm;4;18;15–21;7,14;32;8\n"), "(Zeile 3): Spalte 1: „1e999“ ist keine ganze Zahl."},
+        {"07 als Humus", QStringLiteral("07;100;Lehm;4;18;15–21;7,14;32;8\n"), "(Zeile 3): Spalte 1: „07“ ist keine ganze Zahl."},
+        {"leerer Zielwert", QStringLiteral("0;100;Lehm;4;;15–21;7,14;32;8\n"), "(Zeile 3): Spalte 5: „“ ist keine ganze Zahl."},
+    };
+    TTestOrdner ordner;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        const QString pfad = ordner.Schreibe(QStringLiteral("K_Versorgung.csv"), kopf + gut + f.zeile);
+        try {
+            TK2O_MgO_Versorgung k(pfad);
+            ADD_FAILURE() << "angenommen";
+        } catch (const TNachschlageFehler &e) {
+            EXPECT_TRUE(e.Meldung().contains(pfad)) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QString::fromUtf8(f.teil))) << e.Meldung().toStdString();
+        }
+    }
 }
 
 // Eine Versorgungstabelle ohne Datenzeilen (leer oder nur Kopf) wird mit Datei und Zeile abgewiesen,

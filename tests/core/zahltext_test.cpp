@@ -34,6 +34,20 @@ TEST(Zahltext, LesenMitUndOhnePunkte)
 
 // Zellen einer Importdatei: ein Punkt ist Tausendertrenner nur vor genau drei Ziffern nach einer ersten Gruppe
 // von einer bis drei Ziffern; alles andere ist unlesbar und darf nie still zu einer anderen Zahl werden.
+// Referenzwerte: nur endliche Zahlen; "1e999" ließe leseFloat das Ergebnis unverändert (oft 0).
+TEST(Zahltext, EndlicheZahl)
+{
+    struct Fall { const char16_t *text; bool lesbar; double wert; };
+    const Fall faelle[] = {{u"12,5", true, 12.5}, {u"-3", true, -3}, {u"1e10", true, 1e10}, {u"1e999", false, 0},
+                           {u"-1e999", false, 0}, {u"1e-999", false, 0}, {u"NAN", false, 0}, {u"INF", false, 0},
+                           {u"", false, 0}, {u"1,5x", false, 0}};
+    for (const Fall &f : faelle) {
+        double x = 0;
+        EXPECT_EQ(Zahltext::leseEndlicheZahl(QStringView(f.text), x), f.lesbar) << QString::fromUtf16(f.text).toStdString();
+        EXPECT_EQ(x, f.wert) << QString::fromUtf16(f.text).toStdString();
+    }
+}
+
 TEST(Zahltext, ImportZahlPunktNurAlsTausendertrenner)
 {
     struct Fall
@@ -119,6 +133,10 @@ TEST(Zahltext, FormatMuster)
     EXPECT_EQ(Zahltext::format(u"%-99999999999999999999s|", QStringLiteral("a")).size(), 256);
     EXPECT_EQ(Zahltext::format(u"%.2147483648d", 7).size(), 255);
     EXPECT_EQ(Zahltext::format(u"%255d", 5).size(), 255);
+    // Mehr Stellen, als der Puffer fasst, ergeben nie ungeschriebenen Speicher: höchstens 30 Nachkommastellen.
+    EXPECT_EQ(Zahltext::format(u"%.200e", 1.5), QStringLiteral("1,") + QString(30, u'0').replace(0, 1, u'5')
+                                                    + QStringLiteral("E+00"));
+    EXPECT_EQ(Zahltext::format(u"%.200e", -1.7976931348623157e308).size(), 38);
 }
 
 TEST(Zahltext, RundungUndToleranz)

@@ -70,6 +70,55 @@ TEST(BodenGruppen, ComboTexteUndGruppen)
     EXPECT_EQ(probe.GetValueInt(QStringLiteral("BODENGRUPPE")), 4);
 }
 
+// Aus Boden- und Humusgruppen und dem Kulturkatalog wird gerechnet: eine leere, halbe oder beschädigte Datei
+// wird mit Datei und Zeile abgewiesen, bevor etwas gerechnet oder gespeichert wird (sonst Bodengruppe 0,
+// Humusabschlag 0, Bedarf 0).
+TEST(Referenztabellen, LeereHalbeOderBeschaedigteDateiAbgewiesen)
+{
+    const QString boden = QStringLiteral("Nr;Bodenart;Kürzel;Schwere;Bodengruppe;Name;anderer Name\n");
+    const QString humus = QStringLiteral("Symbol;Bezeichnung;Bodengruppen;Humusgehalt;Wichtungsfaktor;Standardgehalt %;"
+                                         "Humusgruppe;N-Abschlag Acker;N-Abschlag Grünland;ORVA-Code\n");
+    const QString h1 = QStringLiteral("h1;sehr schwach humos;1-5;0 - 1 %;1;0,5;H1;0;10;HUMUS_1\n");
+    QString kulturen = QStringLiteral("Code;Kultur\n") + kulturZeile({{0, zahl(1)}, {1, QStringLiteral("Winterweizen")}})
+                       + kulturZeile({{0, zahl(5)}, {1, QStringLiteral("Sommerweizen")}, {12, zahl(180)}});
+    struct Fall { const char *warum; QString datei; QString text; const char *teil; };
+    const Fall faelle[] = {
+        {"Bodengruppen nur Kopf", QStringLiteral("Bodengruppen.csv"), boden, "(Zeile 2): Sie enthält keine Datenzeilen."},
+        {"Bodengruppen leer", QStringLiteral("Bodengruppen.csv"), QString(), "(Zeile 1): Sie enthält keine Datenzeilen."},
+        {"Bodengruppen abgeschnitten", QStringLiteral("Bodengruppen.csv"), boden + QStringLiteral("1;Sand;S;leicht;1;Sand;\n2;Lehm;L;sch"),
+         "(Zeile 3): 4 Spalten statt mindestens 6; ist die Zeile abgeschnitten?"},
+        {"Bodengruppe keine Zahl", QStringLiteral("Bodengruppen.csv"), boden + QStringLiteral("1;Sand;S;leicht;eins;Sand;\n"),
+         "(Zeile 2): Spalte 5: „eins“ ist keine ganze Zahl."},
+        {"Humusgruppen leer", QStringLiteral("Humusgruppen.csv"), QString(), "(Zeile 1): Sie enthält keine Datenzeilen."},
+        {"Humusgruppen NUL", QStringLiteral("Humusgruppen.csv"), humus + QStringLiteral("h2;schwach") + QChar(0) + QStringLiteral(";1-5;1 - 2 %;1;1,5;H2;0;10;HUMUS_2\n"),
+         "(Zeile 2): Die Zeile enthält das Steuerzeichen U+0000."},
+        {"Humusabschlag 1e999", QStringLiteral("Humusgruppen.csv"), humus + h1 + QStringLiteral("h2;schwach humos;1-5;1 - 2 %;1;1,5;H2;0;1e999;HUMUS_2\n"),
+         "(Zeile 3): Spalte 9: „1e999“ ist keine lesbare Zahl."},
+        {"Kulturen halb", QStringLiteral("Kulturen.csv"), kulturen.left(kulturen.size() - 30),
+         "(Zeile 3): 13 Spalten statt mindestens 42; ist die Zeile abgeschnitten?"},
+        {"Kulturen Bedarf 1e999", QStringLiteral("Kulturen.csv"),
+         kulturen + kulturZeile({{0, zahl(7)}, {1, QStringLiteral("Dinkel")}, {12, QStringLiteral("1e999")}}),
+         "(Zeile 4): Spalte 13: „1e999“ ist keine lesbare Zahl."},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        TTestOrdner o;
+        const QString pfad = o.Schreibe(f.datei, f.text);
+        try {
+            if (f.datei.startsWith(u'B'))
+                TBodenGruppen b(pfad);
+            else if (f.datei.startsWith(u'H'))
+                THumusGruppen h(pfad);
+            else
+                TKulturNachSchlageListe k(pfad, QStringLiteral("2025"));
+            ADD_FAILURE() << "angenommen";
+        } catch (const TNachschlageFehler &e) {
+            EXPECT_TRUE(e.Meldung().startsWith(QStringLiteral("Die Datei \"%1\" ist fehlerhaft").arg(pfad))) << e.Meldung().toStdString();
+            EXPECT_TRUE(e.Meldung().contains(QString::fromUtf8(f.teil))) << e.Meldung().toStdString();
+        }
+    }
+}
+
 TEST(HumusGruppen, BodengruppenUndGehaltsbereiche)
 {
     TTestOrdner o;
