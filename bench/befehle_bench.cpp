@@ -2,12 +2,14 @@
 // Schlag hat drei Kulturen, eine Bodenprobe und zwei Zuteilungen (eine organische, eine mineralische Gabe). Je
 // Größe wird in einem eigenen HOME (eigene Datenbank) zuerst die Betriebsdatei mit betrieb-import eingelesen, dann
 // laufen berechnen, bilanz, pruefen, schlag-export --erweitert, schlag-import (die eben geschriebene Liste) und
-// folgejahr als eigene Prozesse. Gemessen werden Zeit und Speicherspitze (ru_maxrss) jedes Prozesses.
+// folgejahr als eigene Prozesse. Gemessen werden Zeit, Rechenzeit (Benutzer und System) und Speicherspitze
+// (ru_maxrss) jedes Prozesses.
 // Ziel: bei jedem Befehl höchstens fünffache Zeit für 16.000 gegen 4.000 Schläge, berechnen mit 16.000 Schlägen
 // in höchstens 10 s.
 // Aufruf: befehle_bench [Optionen von Google Benchmark]
 // Umgebung: KAMVERO_BENCH_SCHLAEGE=1000,4000 wählt die Größen (Vorgabe 1000,4000,16000),
-//           KAMVERO_BENCH_BEFEHLE=berechnen,bilanz wählt die Befehle (betrieb-import läuft immer zuerst).
+//           KAMVERO_BENCH_BEFEHLE=berechnen,bilanz wählt die Befehle (betrieb-import läuft immer zuerst),
+//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen.
 #include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
 
@@ -94,6 +96,7 @@ struct TLauf
 {
     int Rueckgabe = -1;
     double Sekunden = 0;
+    double CpuSekunden = 0; // Benutzer- und Systemzeit: auf einer geteilten Maschine verlässlicher als die Uhr
     long SpitzeKiB = 0;
 };
 
@@ -138,6 +141,8 @@ TLauf ausfuehren(const QString &home, const QStringList &argumente)
     posix_spawn_file_actions_destroy(&aktionen);
     lauf.Rueckgabe = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     lauf.SpitzeKiB = nutzung.ru_maxrss;
+    lauf.CpuSekunden = double(nutzung.ru_utime.tv_sec + nutzung.ru_stime.tv_sec) +
+                       double(nutzung.ru_utime.tv_usec + nutzung.ru_stime.tv_usec) / 1e6;
     return lauf;
 }
 
@@ -175,6 +180,10 @@ void Befehl(benchmark::State &state, const QString &befehl)
     std::unique_ptr<TGroesse> &g = groessen()[anzahl];
     if (befehl == u"betrieb-import") {
         g = std::make_unique<TGroesse>();
+        if (qEnvironmentVariableIsSet("KAMVERO_BENCH_BEHALTEN")) {
+            g->ordner.setAutoRemove(false);
+            fprintf(stderr, "HOME für %d Schläge: %s\n", anzahl, qPrintable(g->ordner.path()));
+        }
         g->datei = g->ordner.filePath(QStringLiteral("betrieb.csv"));
         g->export_ = g->ordner.filePath(QStringLiteral("export.csv"));
         QFile f(g->datei);
@@ -202,6 +211,7 @@ void Befehl(benchmark::State &state, const QString &befehl)
         state.SkipWithError("Befehl mit Fehler beendet");
     }
     state.counters["Schlaege"] = anzahl;
+    state.counters["CPU_s"] = lauf.CpuSekunden;
     state.counters["SpitzeKiB"] = double(lauf.SpitzeKiB);
 }
 
