@@ -4,10 +4,14 @@
 #include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "farm/jeschlag.h"
+#include "farm/kulturindex.h"
 #include "planning/duengerdeckung.h"
 #include "reference/kulturnachschlageliste.h"
 #include "reference/nachschlagedatei.h"
 #include "reference/wirtschaftsdungorva.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -88,6 +92,32 @@ void bodenprobenZeitraeume(TBodenProbenListe &proben, int jahr, bool fuerAuswert
     }
 }
 
+// Nachschlagen je Schlag und Kultur, einmal gebaut statt einer Suche in den ganzen Listen je Schlag und Kultur
+// (das machte den Jahreswechsel großer Betriebe quadratisch). Die Listen des alten Jahrs bleiben dabei
+// unverändert, die des neuen wachsen nur über FindeOderAnlegen.
+struct TIndex
+{
+    TIndex(const TBetrieb &alt, TBetrieb &neu)
+        : kulturen(alt.Fruechte)
+        , org(alt.DokuOrgDungZuteilung)
+        , min(alt.DokuMinDungZuteilung)
+        , proben(neu.BodenProben)
+        , vorfruechte(neu.VorFruechte)
+        , vorjahresDuenger(neu.VorjahresDuengerListe)
+    {
+        for (TPflanzenSchutzGabe *p : neu.DokuPflanzenschutz)
+            psm[TKulturIndex::Schluessel(p->Schlag_ID(), p->Frucht_ID())].push_back(p);
+    }
+
+    const TKulturIndex kulturen;
+    const TWirtschaftsDungZuteilungsListe::TJeKultur org;
+    const TMineralDungZuteilungsListe::TJeKultur min;
+    TJeSchlag<TBodenProbenListe> proben;
+    TJeSchlag<TVorfruchtListe> vorfruechte;
+    TJeSchlag<TVorjahresDuengerListe> vorjahresDuenger;
+    QHash<qint64, std::vector<TPflanzenSchutzGabe *>> psm;
+};
+
 bool istHerbstHauptfrucht(const TFrucht &f)
 {
     return f.IstHauptFrucht() && f.HerbstDuengung();
@@ -95,7 +125,7 @@ bool istHerbstHauptfrucht(const TFrucht &f)
 
 // Vorfrucht und Herbstkulturen eines Schlags: von der letzten Kultur rückwärts wandert die erste im Herbst
 // gedüngte Hauptfrucht ins neue Jahr; die erste andere Kultur wird Vorfrucht und beendet den Durchgang.
-void vorfruchtUndHerbstkulturen(const TFruchtAnsicht &kulturen, TBetrieb &neu, int schlagID,
+void vorfruchtUndHerbstkulturen(const TFruchtAnsicht &kulturen, TBetrieb &neu, TIndex &index, int schlagID,
                                 const TKulturNachSchlageListe &katalog)
 {
     bool verschoben = false;
@@ -110,30 +140,29 @@ void vorfruchtUndHerbstkulturen(const TFruchtAnsicht &kulturen, TBetrieb &neu, i
             kopie->SetHerbstDuengung(false);
             kopie->SetN_Bedarf_Kulisse_Korr_kg_ha(TFrucht::KulisseNichtGesetzt);
             neu.SetDefaultWertFelderInWertListe(*kopie, true);
-            for (TPflanzenSchutzGabe *p : neu.DokuPflanzenschutz)
-                if (p->Schlag_ID() == schlagID && p->Frucht_ID() == f.Frucht_ID())
-                    p->SetValueInt(PSM_Uebernehmen, 1);
+            for (TPflanzenSchutzGabe *p : index.psm.value(TKulturIndex::Schluessel(schlagID, f.Frucht_ID())))
+                p->SetValueInt(PSM_Uebernehmen, 1);
             continue;
         }
-        TVorfrucht *vf = neu.VorFruechte.GetVorfruchtFuerSchlag(schlagID, true);
+        bool angelegt = false;
+        TVorfrucht *vf = index.vorfruechte.FindeOderAnlegen(schlagID, angelegt);
         neu.SetDefaultWertFelderInWertListe(*vf, true);
         // Ohne Bodenprobe liest sich die Bodengruppe als 0, also als leichter Boden.
-        const TBodenProbe *probe = neu.BodenProben.GetBodenProbeFuerSchlag(schlagID);
+        const TBodenProbe *probe = index.proben.Finde(schlagID);
         vf->AusKulturUebernehmen(f, &katalog, probe ? probe->IstLeichterBoden() : true);
         return;
     }
 }
 
 // Salden der Bodenprobe aus der letzten Kultur des Schlags und der dokumentierten Düngung des alten Jahrs.
-void bodenSalden(const TBetrieb &alt, const TFrucht &letzte, TBodenProbe &probe, int schlagID, int jahr,
+void bodenSalden(const TIndex &index, const TFrucht &letzte, TBodenProbe &probe, int schlagID, int jahr,
                  bool fuerAuswertung)
 {
     double p = 0, k = 0, m = 0;
     // Herbst- und Nichterntegaben auf einer letzten Kultur ohne Herbstdüngung kamen keiner Kultur zugute.
     if (!letzte.HerbstDuengung()) {
-        for (const TWirtschaftsDungZuteilung *z : alt.DokuOrgDungZuteilung) {
-            if (z->Schlag_ID() != schlagID || z->Frucht_ID() != letzte.Frucht_ID() || !z->istAusgebracht() ||
-                !(z->HerbstDuengung() || z->OhneBeerntung()))
+        for (const TWirtschaftsDungZuteilung *z : index.org.Zuteilungen(schlagID, letzte.Frucht_ID())) {
+            if (!z->istAusgebracht() || !(z->HerbstDuengung() || z->OhneBeerntung()))
                 continue;
             p += z->Zugeteilt_P();
             k += z->Zugeteilt_K();
@@ -164,7 +193,7 @@ void bodenSalden(const TBetrieb &alt, const TFrucht &letzte, TBodenProbe &probe,
     probe.SetValueFloat(QStringLiteral("SALDO_MGO"), double(Zahltext::runde(m - faktor * mr)));
 
     // Kalk: jede dokumentierte Gabe des Schlags zählt genau einmal, die Herbstgaben der letzten Kultur sind darin.
-    const double caoVJ1 = alt.DokuOrgDungZuteilung.GetCaOGabe(schlagID) + alt.DokuMinDungZuteilung.GetCaOGabe(schlagID);
+    const double caoVJ1 = index.org.GetCaOGabe(schlagID) + index.min.GetCaOGabe(schlagID);
     probe.SetValueFloat(QStringLiteral("GABE_CAO_VJ1"), caoVJ1);
     probe.SetValueFloat(QStringLiteral("SALDO_CAO"), caoVJ1 + wert(probe, QStringLiteral("GABE_CAO_VJ2")));
 
@@ -192,7 +221,7 @@ struct TSumme
 };
 
 // Vorjahresdüngung des neuen Jahrs aus der dokumentierten organischen Düngung des alten Jahrs.
-void vorjahresDuengung(const TBetrieb &alt, TBetrieb &neu, const TWirtschaftsDung_ORVA &orva)
+void vorjahresDuengung(const TBetrieb &alt, TBetrieb &neu, TIndex &index, const TWirtschaftsDung_ORVA &orva)
 {
     neu.VorjahresDuengerListe.Umkopieren(
         {QStringLiteral("MENGE_KOMPOST_VJ2"), QStringLiteral("N_KOMPOST_VJ2"), QStringLiteral("MENGE_KOMPOST_VJ1"),
@@ -205,17 +234,18 @@ void vorjahresDuengung(const TBetrieb &alt, TBetrieb &neu, const TWirtschaftsDun
          QStringLiteral("MIST_HERBST_INHALT_SCHWEIN"), QStringLiteral("NICHTERNTE_MENGE"), QStringLiteral("NICHTERNTE_INHALT"),
          QStringLiteral("UEBERTRAG_ORG_DUN_MENGE"), QStringLiteral("UEBERTRAG_ORG_DUN_INHALT_N")});
 
+    const TKulturIndex neueKulturen(neu.Fruechte);
     for (const TSchlag *schlag : alt.Schlaege) {
         const int id = schlag->ID();
         TSumme kompost, ohneErnte, andere, uebertrag, herbstMist, herbstMistSchwein, mistJahr;
-        const TFruchtAnsicht kulturen = alt.Fruechte.GetFruchtlisteFuerSchlag(id);
+        const TFruchtAnsicht &kulturen = index.kulturen.Kulturen(id);
         const TFrucht *letzte = kulturen.Count() > 0 ? kulturen[kulturen.Count() - 1] : nullptr;
         for (const TFrucht *f : kulturen) {
             TSumme herbstN;
             const bool herbstKultur = istHerbstHauptfrucht(*f) && f->IstHerbstDuengung();
             const bool istLetzte = f == letzte;
-            for (const TWirtschaftsDungZuteilung *z : alt.DokuOrgDungZuteilung) {
-                if (z->Schlag_ID() != id || z->Frucht_ID() != f->Frucht_ID() || !z->istAusgebracht())
+            for (const TWirtschaftsDungZuteilung *z : index.org.Zuteilungen(id, f->Frucht_ID())) {
+                if (!z->istAusgebracht())
                     continue;
                 const TWirtschaftsDung *dung = alt.OrgDungVerfuegbar.GetDung(z->Dung_ID());
                 if (!dung)
@@ -241,15 +271,15 @@ void vorjahresDuengung(const TBetrieb &alt, TBetrieb &neu, const TWirtschaftsDun
                 }
             }
             if (herbstKultur) {
-                for (const TMineralDungZuteilung *z : alt.DokuMinDungZuteilung)
-                    if (z->Schlag_ID() == id && z->Frucht_ID() == f->Frucht_ID())
-                        herbstN.N += z->Zugeteilt_N();
-                if (TFrucht *verschoben = neu.Fruechte.GetFrucht(id, f->Frucht_ID()))
+                for (const TMineralDungZuteilung *z : index.min.Zuteilungen(id, f->Frucht_ID()))
+                    herbstN.N += z->Zugeteilt_N();
+                if (TFrucht *verschoben = neueKulturen.Frucht(id, f->Frucht_ID()))
                     verschoben->SetValueFloat(QStringLiteral("N_HERBST"), double(Zahltext::runde(herbstN.N)));
             }
         }
 
-        TVorjahresDuenger *vjd = neu.VorjahresDuengerListe.GetVorjahresDuengerFuerSchlag(id, true);
+        bool angelegt = false;
+        TVorjahresDuenger *vjd = index.vorjahresDuenger.FindeOderAnlegen(id, angelegt);
         neu.SetDefaultWertFelderInWertListe(*vjd, false);
         const struct
         {
@@ -353,18 +383,18 @@ std::unique_ptr<TBetrieb> TFolgejahr::GetFolgejahresBetrieb(TBetrieb &alt, bool 
     ertraegeVerschieben(neu->DurchschnittsErtraege);
     bodenprobenZeitraeume(neu->BodenProben, jahr, fuerAuswertung);
 
+    TIndex index(alt, *neu);
     for (const TSchlag *schlag : alt.Schlaege) {
         const int id = schlag->ID();
-        const TFruchtAnsicht kulturen = alt.Fruechte.GetFruchtlisteFuerSchlag(id);
-        vorfruchtUndHerbstkulturen(kulturen, *neu, id, *katalog);
+        const TFruchtAnsicht &kulturen = index.kulturen.Kulturen(id);
+        vorfruchtUndHerbstkulturen(kulturen, *neu, index, id, *katalog);
         if (kulturen.Count() == 0)
             continue;
-        TBodenProbe *probe = neu->BodenProben.GetBodenProbeFuerSchlag(id, false);
-        if (!probe) {
-            probe = neu->BodenProben.GetBodenProbeFuerSchlag(id, true);
+        bool angelegt = false;
+        TBodenProbe *probe = index.proben.FindeOderAnlegen(id, angelegt);
+        if (angelegt)
             neu->SetDefaultWertFelderInWertListe(*probe, true);
-        }
-        bodenSalden(alt, *kulturen[kulturen.Count() - 1], *probe, id, jahr, fuerAuswertung);
+        bodenSalden(index, *kulturen[kulturen.Count() - 1], *probe, id, jahr, fuerAuswertung);
     }
 
     // Restbestand der Wirtschaftsdünger; im neuen Jahr ist noch nichts zugeteilt.
@@ -373,7 +403,7 @@ std::unique_ptr<TBetrieb> TFolgejahr::GetFolgejahresBetrieb(TBetrieb &alt, bool 
         d->SetZugeteilt(0);
     }
 
-    vorjahresDuengung(alt, *neu, *orva);
+    vorjahresDuengung(alt, *neu, index, *orva);
     pflanzenschutzUebernehmen(neu->DokuPflanzenschutz);
     neu->UebernahmePSM_In_Kultur();
 

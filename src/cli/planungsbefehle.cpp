@@ -7,6 +7,7 @@
 #include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "farm/kulturindex.h"
 #include "planning/betriebsneuberechnung.h"
 #include "planning/duengerdeckung.h"
 #include "planning/grenzbefunde.h"
@@ -66,8 +67,9 @@ int bilanz(const QStringList &args, Cli::Ausgabe &aus)
 
         aus.out << QStringLiteral("SCHLAGNAME\tFRUCHTNAME\tN_BEDARF_NETTO\tN_REST_PLANUNG\tP2O5_REST_PLANUNG\t"
                                   "K2O_REST_PLANUNG\tN_REST_DOKU\tP2O5_REST_DOKU\tK2O_REST_DOKU\n");
+        const TKulturIndex kulturen(b.Fruechte);
         for (const TSchlag *s : b.Schlaege) {
-            for (const TFrucht *f : b.Fruechte.GetFruchtlisteFuerSchlag(s->ID())) {
+            for (const TFrucht *f : kulturen.Kulturen(s->ID())) {
                 const auto &p = planung[f];
                 aus.out << s->Name() << u'\t' << f->FruchtName() << u'\t'
                         << zahl(f->GetValueExt(QStringLiteral("N_BEDARF_NETTO"))) << u'\t' << zahl(p[0]) << u'\t'

@@ -6,6 +6,7 @@
 #include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "farm/kulturindex.h"
 #include "planning/duengerdeckung.h"
 #include "planning/betriebsneuberechnung.h"
 #include "planning/zuteilungspflege.h"
@@ -59,6 +60,9 @@ int zuteilungen(const QStringList &args, Cli::Ausgabe &aus)
                                   "N\tP2O5\tK2O\tMGO\tS\tCAO\tP2O5_ABFUHR\n");
         int anzahl = 0;
         double flaeche = 0, flaeche170 = 0;
+        const TKulturIndex kulturen(b.Fruechte);
+        const TWirtschaftsDungZuteilungsListe::TJeKultur orgJeKultur(org);
+        const TMineralDungZuteilungsListe::TJeKultur minJeKultur(min);
         for (const TSchlag *s : b.Schlaege) {
             if (!s->Aktiv() && !s->KeineAufzeichnung())
                 continue;
@@ -66,7 +70,7 @@ int zuteilungen(const QStringList &args, Cli::Ausgabe &aus)
             flaeche += s->Flaeche();
             if (s->In170erBetriebsFlaeche())
                 flaeche170 += s->Flaeche();
-            for (const TFrucht *f : b.Fruechte.GetFruchtlisteFuerSchlag(s->ID())) {
+            for (const TFrucht *f : kulturen.Kulturen(s->ID())) {
                 const QString kopf = Cli::sichtbar(s->Name()) + u'\t' + Cli::sichtbar(f->FruchtName()) + u'\t';
                 const auto zeile = [&](const QString &art, const QStringList &felder) {
                     aus.out << art << u'\t' << kopf << felder.join(u'\t') << u'\n';
@@ -81,19 +85,19 @@ int zuteilungen(const QStringList &args, Cli::Ausgabe &aus)
                               + naehrstoffe);
                 };
                 if (organisch)
-                    for (const TWirtschaftsDungZuteilung *z : org.GetZuteilungsListeFuerFrucht(s->ID(), f->Frucht_ID(), modus)) {
+                    for (const TWirtschaftsDungZuteilung *z : orgJeKultur.GetZuteilungsListeFuerFrucht(s->ID(), f->Frucht_ID(), modus)) {
                         const TWirtschaftsDung *dung = b.OrgDungVerfuegbar.GetDung(z->Dung_ID());
                         gabe(*z, dung ? dung->GetBezeichnung() : QString(), werte(D::WirksamerN(*z, *f), *z));
                     }
                 else
-                    for (const TMineralDungZuteilung *z : min.GetZuteilungsListeFuerFrucht(s->ID(), f->Frucht_ID(), modus))
+                    for (const TMineralDungZuteilung *z : minJeKultur.GetZuteilungsListeFuerFrucht(s->ID(), f->Frucht_ID(), modus))
                         gabe(*z, z->MineralDungName(), werte(z->Zugeteilt_N(), *z));
                 QStringList rest{QString(), QString(), QString(), QString(), QString()};
                 for (D::Naehrstoff n : {D::N, D::P, D::K, D::M, D::S, D::C, D::P_A})
                     rest.append(n == D::N && f->HerbstDuengung() ? QStringLiteral("--") : zahl(D::Rest(*f, n)));
                 zeile(QStringLiteral("REST"), rest);
                 if (f->HerbstDuengung()) {
-                    const D::THerbstGaben herbst = D::HerbstGaben(*f, org, min, modus);
+                    const D::THerbstGaben herbst = D::HerbstGaben(*f, orgJeKultur, minJeKultur, modus);
                     zeile(QStringLiteral("HERBST"), {herbst.Text(), herbst.Ueberschritten() ? QStringLiteral("überschritten")
                                                                                            : QStringLiteral("eingehalten")});
                 }

@@ -70,6 +70,13 @@ public:
         return r;
     }
     void Clear() { m_items.clear(); }
+    // Entfernt (und gibt frei) jeden Datensatz, für den weg() zutrifft, in einem Durchgang statt einem Delete
+    // je Datensatz (das verschiebt jedes Mal den Rest der Liste); die übrigen behalten ihre Reihenfolge.
+    template <typename Pruefung>
+    void DeleteIf(Pruefung weg)
+    {
+        std::erase_if(m_items, [&weg](const std::unique_ptr<T> &t) { return weg(*t); });
+    }
     void Move(int von, int nach)
     {
         if (von == nach || von < 0 || von >= Count())
@@ -159,6 +166,12 @@ public:
         return it == m_items.end() ? -1 : int(it - m_items.begin());
     }
     void Clear() { m_items.clear(); }
+    // Nimmt jeden Datensatz, für den weg() zutrifft, in einem Durchgang aus der Auswahl.
+    template <typename Pruefung>
+    void DeleteIf(Pruefung weg)
+    {
+        std::erase_if(m_items, [&weg](T *t) { return weg(*t); });
+    }
 
     // Übernimmt dieselben Datensatzobjekte der Quelle, die der Filter durchlässt.
     template <typename Quelle>

@@ -1,5 +1,6 @@
 // Abgleich der Listen eines Betriebsjahrs mit seinen Schlägen und was beim Laden daraus folgt.
 #include "farm/betrieb.h"
+#include "farm/jeschlag.h"
 
 #include "reference/nachschlagedatei.h"
 #include "reference/nutzungscodesohneaufzeichnung.h"
@@ -20,9 +21,7 @@ namespace {
 template <typename Liste, typename Pruefung>
 void entferne(Liste &liste, Pruefung weg)
 {
-    for (int i = liste.Count() - 1; i >= 0; --i)
-        if (weg(*liste.Items(i)))
-            liste.Delete(i);
+    liste.DeleteIf(weg);
 }
 
 } // namespace
@@ -39,43 +38,6 @@ void TBetrieb::NutzungscodesIn170Setzen()
     }
     Schlaege.SetzeIn170(*TNutzungsCodesOhneAufzeichnung::MyCreate(datei));
 }
-
-namespace {
-
-// Datensätze einer Liste nach Schlag, einmal gebaut statt einer Suche je Schlag (wie die Suchfunktionen
-// der Listen: der letzte Eintrag eines Schlags gilt, angelegt wird am Ende der Liste).
-template <typename Liste>
-class TJeSchlag
-{
-    using T = std::remove_pointer_t<decltype(std::declval<Liste &>().Items(0))>;
-
-public:
-    explicit TJeSchlag(Liste &liste)
-        : m_liste(liste)
-    {
-        m_index.reserve(liste.Count());
-        for (T *t : liste)
-            m_index.insert(t->Schlag_ID(), t);
-    }
-    T *Finde(int id) const { return m_index.value(id, nullptr); }
-    T *FindeOderAnlegen(int id, bool &angelegt)
-    {
-        angelegt = false;
-        if (T *t = Finde(id))
-            return t;
-        T *neu = m_liste.Anfuegen();
-        neu->SetSchlag_ID(id);
-        m_index.insert(id, neu);
-        angelegt = true;
-        return neu;
-    }
-
-private:
-    Liste &m_liste;
-    QHash<int, T *> m_index;
-};
-
-} // namespace
 
 void TBetrieb::GleicheSchlaegeUndDatenAb(TDM &dm, bool Aenderungen_Speichern)
 {

@@ -1,6 +1,8 @@
 // Prüfungen des Betriebsjahrs: Bodenproben, Kulturen, Weidetiere. Sie liefern Texte für den Benutzer
 // (leer, wenn alles in Ordnung ist) und ändern außer den Fehlermarken der Bodenproben nichts.
 #include "farm/betrieb.h"
+#include "farm/jeschlag.h"
+#include "farm/kulturindex.h"
 
 #include "reference/weidetiere.h"
 
@@ -16,8 +18,9 @@ QString TBetrieb::CheckBodenProben(TBodenProbenListe *bodenProben)
     // Fehlt eine Referenzdatei, gilt ihre Tabelle als leer: jedes Symbol und jede Bodenart ist dann ungültig.
     const auto nachschlag = TBodenProbeNachschlageWerte::Nachsichtig();
     QString ergebnis;
+    const TJeSchlag<TBodenProbenListe> probeVon(proben);
     for (const TSchlag *schlag : Schlaege) {
-        TBodenProbe *probe = proben.GetBodenProbeFuerSchlag(schlag->ID(), false);
+        TBodenProbe *probe = probeVon.Finde(schlag->ID());
         if (!probe)
             continue;
         const QString meldung = nachschlag->Pruefen(*probe);
@@ -39,8 +42,9 @@ QString TBetrieb::CheckKulturen(const TFruchtListe *kulturen, const TSchlagListe
         schlaege = &Schlaege;
     }
     QString ergebnis;
+    const TKulturIndex index(*kulturen);
     for (const TSchlag *schlag : *schlaege)
-        for (const TFrucht *f : kulturen->GetFruchtlisteFuerSchlag(schlag->ID()))
+        for (const TFrucht *f : index.Kulturen(schlag->ID()))
             if (f->Fehler_Herbstduengung_Und_Juni())
                 ergebnis += schlag->MeldungsBezeichnung() + QStringLiteral(" -> ") + f->MeldungsBezeichnung() + Zeilenende;
     if (!ergebnis.isEmpty())

@@ -2,9 +2,11 @@
 
 #include "core/mylist.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Zuteilungsmodi: die Nummern der Menüeinträge, die die Zuteilungsansichten öffnen.
 namespace ZuteilungsModus {
@@ -83,6 +85,58 @@ public:
 
     void Sortieren(int modus, bool sortierenNachFrucht) { this->Sort(Sortierung(modus, sortierenNachFrucht)); }
 
+    // Die Zuteilungen jeder Kultur und jedes Schlags in Listenreihenfolge, einmal gebaut für Schleifen über alle
+    // Kulturen: die Suche je Kultur in der ganzen Liste machte solche Schleifen quadratisch. Liefert dasselbe wie
+    // GetZuteilungsListeFuerFrucht, GetNJeHa und GetNH4NJeHa, solange Liste und Schlüssel unverändert bleiben.
+    class TJeKultur
+    {
+    public:
+        explicit TJeKultur(const TZuteilungsListe &liste)
+        {
+            for (Zuteilung *z : liste) {
+                m_jeKultur[schluessel(z->Schlag_ID(), z->Frucht_ID())].push_back(z);
+                m_jeSchlag[z->Schlag_ID()].push_back(z);
+            }
+        }
+        Ansicht GetZuteilungsListeFuerFrucht(int schlagID, int fruchtID, int modus) const
+        {
+            Ansicht a;
+            for (Zuteilung *z : gruppe(schlagID, fruchtID))
+                a.Add(z);
+            a.Sort(Sortierung(modus, false));
+            return a;
+        }
+        // Die Zuteilungen einer Kultur (fruchtID -1: des ganzen Schlags) in Listenreihenfolge.
+        const std::vector<Zuteilung *> &Zuteilungen(int schlagID, int fruchtID) const { return gruppe(schlagID, fruchtID); }
+        double GetCaOGabe(int schlagID) const
+        {
+            double summe = 0.0;
+            for (const Zuteilung *z : gruppe(schlagID, -1))
+                summe += z->Zugeteilt_C();
+            return summe;
+        }
+        double GetNJeHa(int schlagID, int fruchtID, int modus) const
+        {
+            return summeJeHa(gruppe(schlagID, fruchtID), modus, [](const Zuteilung &z) { return z.Inhalt_N() * z.Menge(); });
+        }
+        double GetNH4NJeHa(int schlagID, int fruchtID, int modus) const
+        {
+            return summeJeHa(gruppe(schlagID, fruchtID), modus,
+                             [](const Zuteilung &z) { return z.Inhalt_NH4N() * z.Menge(); });
+        }
+
+    private:
+        static qint64 schluessel(int schlagID, int fruchtID) { return (qint64(schlagID) << 32) | quint32(fruchtID); }
+        const std::vector<Zuteilung *> &gruppe(int schlagID, int fruchtID) const
+        {
+            static const std::vector<Zuteilung *> leer;
+            const auto it = fruchtID == -1 ? m_jeSchlag.constFind(schlagID) : m_jeKultur.constFind(schluessel(schlagID, fruchtID));
+            return it == (fruchtID == -1 ? m_jeSchlag.constEnd() : m_jeKultur.constEnd()) ? leer : *it;
+        }
+        QHash<qint64, std::vector<Zuteilung *>> m_jeKultur;
+        QHash<qint64, std::vector<Zuteilung *>> m_jeSchlag;
+    };
+
     // Planung: Fruchtname (auf Wunsch), Sortierschlüssel, Schlag, Kultur, Monat, Gabe. Dokumentation: Schlag,
     // Kultur, Ausbringungsdatum (undatierte zuletzt), Monat, Gabe. Zuletzt entscheidet der Dünger.
     static Vergleich Sortierung(int modus, bool sortierenNachFrucht)
@@ -154,9 +208,19 @@ private:
     template <typename Wert>
     double summeJeHa(int schlagID, int fruchtID, int modus, Wert wert) const
     {
+        std::vector<Zuteilung *> auswahl;
+        for (Zuteilung *z : *this)
+            if (z->Schlag_ID() == schlagID && (fruchtID == -1 || z->Frucht_ID() == fruchtID))
+                auswahl.push_back(z);
+        return summeJeHa(auswahl, modus, wert);
+    }
+    // Die Summe über die Zuteilungen einer Kultur oder eines Schlags in Listenreihenfolge.
+    template <typename Wert>
+    static double summeJeHa(const std::vector<Zuteilung *> &auswahl, int modus, Wert wert)
+    {
         double summe = 0.0;
-        for (const Zuteilung *z : *this) {
-            if (z->Schlag_ID() != schlagID || (fruchtID != -1 && z->Frucht_ID() != fruchtID) || !z->ZaehltFuerN())
+        for (const Zuteilung *z : auswahl) {
+            if (!z->ZaehltFuerN())
                 continue;
             if (ZuteilungsModus::IstDoku(modus) && !z->IstAusgebracht())
                 continue;

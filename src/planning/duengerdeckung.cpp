@@ -352,14 +352,31 @@ QString TDuengerDeckung::THerbstGaben::Text() const
                             QVariantList{NH4N, MaxNH4NHerbst, N, NMax});
 }
 
-TDuengerDeckung::THerbstGaben TDuengerDeckung::HerbstGaben(const TFrucht &f, const TWirtschaftsDungZuteilungsListe &org,
-                                                         const TMineralDungZuteilungsListe &mineral, int modus)
+namespace {
+
+template <typename Org, typename Mineral>
+TDuengerDeckung::THerbstGaben herbstGaben(const TFrucht &f, const Org &org, const Mineral &mineral, int modus)
 {
-    THerbstGaben g;
+    TDuengerDeckung::THerbstGaben g;
     g.NH4N = mineral.GetNH4NJeHa(f.Schlag_ID(), f.Frucht_ID(), modus) + org.GetNH4NJeHa(f.Schlag_ID(), f.Frucht_ID(), modus);
     g.N = mineral.GetNJeHa(f.Schlag_ID(), f.Frucht_ID(), modus) + org.GetNJeHa(f.Schlag_ID(), f.Frucht_ID(), modus);
     g.NMax = f.N_Bedarf_Netto_Wirksam();
     return g;
+}
+
+} // namespace
+
+TDuengerDeckung::THerbstGaben TDuengerDeckung::HerbstGaben(const TFrucht &f, const TWirtschaftsDungZuteilungsListe &org,
+                                                         const TMineralDungZuteilungsListe &mineral, int modus)
+{
+    return herbstGaben(f, org, mineral, modus);
+}
+
+TDuengerDeckung::THerbstGaben TDuengerDeckung::HerbstGaben(const TFrucht &f,
+                                                         const TWirtschaftsDungZuteilungsListe::TJeKultur &org,
+                                                         const TMineralDungZuteilungsListe::TJeKultur &mineral, int modus)
+{
+    return herbstGaben(f, org, mineral, modus);
 }
 
 double TDuengerDeckung::WirksamerN(const TWirtschaftsDungZuteilung &z, const TFrucht &kultur)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "farm/mineraldungzuteilung.h"
+#include "farm/wirtschaftsdungzuteilung.h"
+
 #include <QString>
 
 #include <array>
@@ -9,11 +12,8 @@ class TBodenProbe;
 class TBodenProbenListe;
 class TFrucht;
 class TFruchtListe;
-class TMineralDungZuteilungsListe;
 class TSchlagListe;
 class TWirtschaftsDungListe;
-class TWirtschaftsDungZuteilung;
-class TWirtschaftsDungZuteilungsListe;
 
 // Deckung des Nettobedarfs der Kulturen durch zugeteilte Wirtschafts- und Mineraldünger: Restbedarf je Kultur
 // in drei Sätzen (nach allem, nach organisch, nach mineralisch), verbrauchte Menge je Wirtschaftsdünger,
@@ -114,6 +114,9 @@ public:
     };
     static THerbstGaben HerbstGaben(const TFrucht &frucht, const TWirtschaftsDungZuteilungsListe &org,
                                    const TMineralDungZuteilungsListe &mineral, int modus);
+    // Dasselbe über die Zuteilungen je Kultur, für Schleifen über alle Kulturen.
+    static THerbstGaben HerbstGaben(const TFrucht &frucht, const TWirtschaftsDungZuteilungsListe::TJeKultur &org,
+                                   const TMineralDungZuteilungsListe::TJeKultur &mineral, int modus);
     // Wirksamer Stickstoff einer Wirtschaftsdüngerzuteilung in kg/ha nach der Kulturart: Grünland mit der
     // Grünland-, alles andere mit der Ackerwirksamkeit.
     static double WirksamerN(const TWirtschaftsDungZuteilung &zuteilung, const TFrucht &kultur);

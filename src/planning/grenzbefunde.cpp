@@ -3,6 +3,7 @@
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "farm/bodenprobe.h"
+#include "farm/kulturindex.h"
 #include "farm/pflanzenschutzgabe.h"
 #include "farm/wertebereich.h"
 #include "planning/duengerdeckung.h"
@@ -11,6 +12,7 @@
 #include "reference/sperrfristen.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 #include <algorithm>
@@ -56,6 +58,20 @@ struct TSammler
 {
     TBetrieb &b;
     std::vector<TBefund> liste;
+    // Schläge und Kulturen nachschlagen ohne Suche in der ganzen Liste je Befund und Zuteilung; die Regeln
+    // rechnen Werte neu, ändern aber weder Listen noch Schlüssel.
+    const TKulturIndex kulturen{b.Fruechte};
+    const QHash<int, const TSchlag *> schlaege = schlagIndex(b.Schlaege);
+
+    static QHash<int, const TSchlag *> schlagIndex(const TSchlagListe &liste)
+    {
+        QHash<int, const TSchlag *> index;
+        index.reserve(liste.Count());
+        for (const TSchlag *s : liste)
+            index.insert(s->ID(), s); // der letzte gilt, wie bei FindeSchlag
+        return index;
+    }
+    const TSchlag *schlag(int id) const { return schlaege.value(id, nullptr); }
 
     TBefund &neu(const QString &regel, int formular, int schlagID = -1, int fruchtID = -1)
     {
@@ -64,9 +80,9 @@ struct TSammler
         x.Formular = formular;
         x.SchlagID = schlagID;
         x.FruchtID = fruchtID;
-        if (const TSchlag *s = schlagID >= 0 ? b.Schlaege.FindeSchlag(schlagID) : nullptr)
+        if (const TSchlag *s = schlagID >= 0 ? schlag(schlagID) : nullptr)
             x.Schlag = s->Name();
-        if (const TFrucht *f = fruchtID >= 0 ? b.Fruechte.GetFrucht(schlagID, fruchtID) : nullptr)
+        if (const TFrucht *f = fruchtID >= 0 ? kulturen.Frucht(schlagID, fruchtID) : nullptr)
             x.Kultur = f->FruchtName();
         liste.push_back(x);
         return liste.back();
@@ -95,12 +111,14 @@ struct TSammler
             x.Wert = Zahltext::format(u"%.1n zugeteilt", QVariantList{d->GetZugeteilt()});
             x.Grenze = Zahltext::format(u"%.1n vorhanden", QVariantList{d->Menge()});
         }
+        const TWirtschaftsDungZuteilungsListe::TJeKultur orgJeKultur(org);
+        const TMineralDungZuteilungsListe::TJeKultur minJeKultur(min);
         for (const TFrucht *f : b.Fruechte) {
-            const TSchlag *s = b.Schlaege.FindeSchlag(f->Schlag_ID());
+            const TSchlag *s = schlag(f->Schlag_ID());
             if (!s || !s->Aktiv())
                 continue;
             if (f->HerbstDuengung()) {
-                const auto h = TDuengerDeckung::HerbstGaben(*f, org, min, orgModus);
+                const auto h = TDuengerDeckung::HerbstGaben(*f, orgJeKultur, minJeKultur, orgModus);
                 if (h.Ueberschritten()) {
                     TBefund &x = neu(RHerbst, minModus, f->Schlag_ID(), f->Frucht_ID());
                     x.Wert = art + QStringLiteral(": ") + h.Text();
@@ -142,8 +160,8 @@ struct TSammler
             }
         };
         for (const TWirtschaftsDungZuteilung *z : b.DokuOrgDungZuteilung) {
-            const TSchlag *s = b.Schlaege.FindeSchlag(z->Schlag_ID());
-            const TFrucht *f = b.Fruechte.GetFrucht(z->Schlag_ID(), z->Frucht_ID());
+            const TSchlag *s = schlag(z->Schlag_ID());
+            const TFrucht *f = kulturen.Frucht(z->Schlag_ID(), z->Frucht_ID());
             const TWirtschaftsDung *d = b.OrgDungVerfuegbar.GetDung(z->Dung_ID());
             const int am = z->GetValueInt(QStringLiteral("AUSGEBRACHT_AM"));
             pruefeDatum(am, ZuteilungsModus::OrgDoku, z->Schlag_ID(), z->Frucht_ID(), QStringLiteral("Ausgebracht am"));
@@ -152,8 +170,8 @@ struct TSammler
                            ZuteilungsModus::OrgDoku, d->GetBezeichnung());
         }
         for (const TMineralDungZuteilung *z : b.DokuMinDungZuteilung) {
-            const TSchlag *s = b.Schlaege.FindeSchlag(z->Schlag_ID());
-            const TFrucht *f = b.Fruechte.GetFrucht(z->Schlag_ID(), z->Frucht_ID());
+            const TSchlag *s = schlag(z->Schlag_ID());
+            const TFrucht *f = kulturen.Frucht(z->Schlag_ID(), z->Frucht_ID());
             pruefeDatum(z->AusgebrachtAm(), ZuteilungsModus::MinDoku, z->Schlag_ID(), z->Frucht_ID(),
                         QStringLiteral("Ausgebracht am"));
             sperrfrist(s, f, Sperrfristpruefung::Duengerart(*z), z->AusgebrachtAm(), false, ZuteilungsModus::MinDoku,

@@ -3,10 +3,13 @@
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "farm/bodenprobe.h"
+#include "farm/kulturindex.h"
 #include "farm/vorfrucht.h"
 #include "farm/vorjahresduenger.h"
 #include "storage/datenmodul.h"
 #include "storage/transaktion.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -17,33 +20,46 @@ bool verschieden(double a, double b)
     return std::fabs(a - b) >= TNKulisse::Toleranz;
 }
 
-// Liegt der Schlag des Betriebsjahrs in der N-Kulisse? Ein unbekannter Schlag liegt nicht darin.
-bool imBetriebInKulisse(const TBetrieb &betrieb, int schlagID)
+// Die Schläge des Betriebsjahrs in der N-Kulisse, einmal gebaut statt einer Suche je Datensatz (das machte die
+// Vergleiche beim Speichern großer Betriebsjahre quadratisch). Wie bei FindeSchlag gilt der letzte Schlag einer
+// Nummer; ein unbekannter Schlag liegt nicht darin.
+class TInKulisse
 {
-    const TSchlag *s = betrieb.Schlaege.FindeSchlag(schlagID);
-    return s && s->N_Rot();
-}
+public:
+    explicit TInKulisse(const TBetrieb &betrieb)
+    {
+        m_nRot.reserve(betrieb.Schlaege.Count());
+        for (const TSchlag *s : betrieb.Schlaege)
+            m_nRot.insert(s->ID(), s->N_Rot());
+    }
+    bool operator()(int schlagID) const { return m_nRot.value(schlagID, false); }
 
-// Letzter Datensatz des Schlags in einer Liste je Schlag, sonst nullptr.
+private:
+    QHash<int, bool> m_nRot;
+};
+
+// Letzter Datensatz jedes Schlags in einer Liste je Schlag.
 template <typename Liste>
-auto letzterDesSchlags(const Liste &liste, int schlagID) -> decltype(liste.Items(0))
+auto letzteJeSchlag(const Liste &liste) -> QHash<int, decltype(liste.Items(0))>
 {
-    for (int i = liste.Count() - 1; i >= 0; --i)
-        if (liste.Items(i)->Schlag_ID() == schlagID)
-            return liste.Items(i);
-    return nullptr;
+    QHash<int, decltype(liste.Items(0))> index;
+    index.reserve(liste.Count());
+    for (int i = 0; i < liste.Count(); ++i)
+        index.insert(liste.Items(i)->Schlag_ID(), liste.Items(i));
+    return index;
 }
 
-bool kulturenGeaendert(const TBetrieb &betrieb, const TFruchtListe &erste, const TFruchtListe &zweite)
+bool kulturenGeaendert(const TInKulisse &inKulisse, const TFruchtListe &erste, const TFruchtListe &zweite)
 {
     static const QStringList felder = {QStringLiteral("N_MIN"), QStringLiteral("ERNTEMENGE"),
                                        QStringLiteral("BEDARF_N"), QStringLiteral("HERBST_DUENGUNG"),
                                        QStringLiteral("N_HERBST"), QStringLiteral("ERNTEVERFRUEHUNG")};
+    const TKulturIndex zweiteIndex(zweite);
     for (int i = erste.Count() - 1; i >= 0; --i) {
         const TFrucht *f = erste.Items(i);
-        if (!imBetriebInKulisse(betrieb, f->Schlag_ID()))
+        if (!inKulisse(f->Schlag_ID()))
             continue;
-        const TFrucht *g = zweite.GetFrucht(f->Schlag_ID(), f->Frucht_ID());
+        const TFrucht *g = zweiteIndex.Frucht(f->Schlag_ID(), f->Frucht_ID());
         if (!g)
             return true;
         for (const QString &feld : felder)
@@ -55,9 +71,13 @@ bool kulturenGeaendert(const TBetrieb &betrieb, const TFruchtListe &erste, const
 
 bool schlaegeGeaendert(const TSchlagListe &erste, const TSchlagListe &zweite)
 {
+    QHash<int, const TSchlag *> zweiteIndex;
+    zweiteIndex.reserve(zweite.Count());
+    for (const TSchlag *t : zweite)
+        zweiteIndex.insert(t->ID(), t); // der letzte gilt, wie bei FindeSchlag
     for (int i = erste.Count() - 1; i >= 0; --i) {
         const TSchlag *s = erste.Items(i);
-        const TSchlag *t = zweite.FindeSchlag(s->ID());
+        const TSchlag *t = zweiteIndex.value(s->ID(), nullptr);
         if (!t) {
             if (s->N_Rot())
                 return true;
@@ -81,18 +101,21 @@ QString TNKulisse::Meldung_N_Kulisse_Geaendert(const QString &AMeldung)
 
 QString TNKulisse::Check_Aenderung_N_Kulisse(const TBetrieb &betrieb, const TFruchtListe &ANewKulturen)
 {
-    if (kulturenGeaendert(betrieb, betrieb.Fruechte, ANewKulturen) || kulturenGeaendert(betrieb, ANewKulturen, betrieb.Fruechte))
+    const TInKulisse inKulisse(betrieb);
+    if (kulturenGeaendert(inKulisse, betrieb.Fruechte, ANewKulturen) || kulturenGeaendert(inKulisse, ANewKulturen, betrieb.Fruechte))
         return Meldung_N_Kulisse_Geaendert(QStringLiteral("Kulturdaten in der N-Kulisse geändert"));
     return QString();
 }
 
 QString TNKulisse::Check_Aenderung_N_Kulisse(const TBetrieb &betrieb, const TBodenProbenListe &ANewBodenProben)
 {
+    const TInKulisse inKulisse(betrieb);
+    const auto neue = letzteJeSchlag(ANewBodenProben);
     for (int i = betrieb.BodenProben.Count() - 1; i >= 0; --i) {
         const TBodenProbe *alt = betrieb.BodenProben.Items(i);
-        if (!imBetriebInKulisse(betrieb, alt->Schlag_ID()))
+        if (!inKulisse(alt->Schlag_ID()))
             continue;
-        const TBodenProbe *neu = letzterDesSchlags(ANewBodenProben, alt->Schlag_ID());
+        const TBodenProbe *neu = neue.value(alt->Schlag_ID(), nullptr);
         if (!neu || verschieden(alt->HumusAnteil(), neu->HumusAnteil()))
             return Meldung_N_Kulisse_Geaendert(QStringLiteral("Bodenprobe in der N-Kulisse geändert"));
     }
@@ -120,11 +143,13 @@ QString TNKulisse::Check_Aenderung_N_Kulisse(const TBetrieb &betrieb, const TVor
         QStringLiteral("MIST_VJ_INHALT"), QStringLiteral("MIST_VJ_WIRKUNG"), QStringLiteral("UEBERTRAG_ORG_DUN_MENGE"),
         QStringLiteral("UEBERTRAG_ORG_DUN_INHALT_N"), QStringLiteral("MIST_HERBST_MENGE_SCHWEIN"),
         QStringLiteral("MIST_HERBST_INHALT_SCHWEIN"), QStringLiteral("MIST_HERBST_WIRKUNG_SCHWEIN")};
+    const TInKulisse inKulisse(betrieb);
+    const auto neue = letzteJeSchlag(ANewVorjahresDuenger);
     for (int i = betrieb.VorjahresDuengerListe.Count() - 1; i >= 0; --i) {
         const TVorjahresDuenger *alt = betrieb.VorjahresDuengerListe.Items(i);
-        if (!imBetriebInKulisse(betrieb, alt->Schlag_ID()))
+        if (!inKulisse(alt->Schlag_ID()))
             continue;
-        const TVorjahresDuenger *neu = letzterDesSchlags(ANewVorjahresDuenger, alt->Schlag_ID());
+        const TVorjahresDuenger *neu = neue.value(alt->Schlag_ID(), nullptr);
         bool geaendert = !neu;
         for (int k = 0; !geaendert && k < spalten.size(); ++k)
             geaendert = verschieden(alt->GetValueExt(spalten[k]), neu->GetValueExt(spalten[k]));
@@ -136,11 +161,13 @@ QString TNKulisse::Check_Aenderung_N_Kulisse(const TBetrieb &betrieb, const TVor
 
 QString TNKulisse::Check_Aenderung_N_Kulisse(const TBetrieb &betrieb, const TVorfruchtListe &ANewVorjahresKulturen)
 {
+    const TInKulisse inKulisse(betrieb);
+    const auto neue = letzteJeSchlag(ANewVorjahresKulturen);
     for (int i = betrieb.VorFruechte.Count() - 1; i >= 0; --i) {
         const TVorfrucht *alt = betrieb.VorFruechte.Items(i);
-        if (!imBetriebInKulisse(betrieb, alt->Schlag_ID()))
+        if (!inKulisse(alt->Schlag_ID()))
             continue;
-        const TVorfrucht *neu = letzterDesSchlags(ANewVorjahresKulturen, alt->Schlag_ID());
+        const TVorfrucht *neu = neue.value(alt->Schlag_ID(), nullptr);
         if (!neu || alt->FruchtNr() != neu->FruchtNr()
             || verschieden(alt->GetValueExt(QStringLiteral("LIEFERUNG_N")), neu->GetValueExt(QStringLiteral("LIEFERUNG_N"))))
             return Meldung_N_Kulisse_Geaendert(QStringLiteral("Vorjahreskulturen in der N-Kulisse geändert"));

@@ -3,6 +3,7 @@
 #include "farm/frucht.h"
 #include "farm/schlag.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -29,19 +30,13 @@ public:
     template <typename Schlaege, typename Fruechte>
     static void FilterAuf_N_Kulisse_UndAktiv(Schlaege &schlaege, Fruechte &fruechte)
     {
-        for (int i = schlaege.Count() - 1; i >= 0; --i) {
-            const TSchlag *s = schlaege.Items(i);
-            if (!(s->N_Rot() && s->Aktiv()))
-                schlaege.Delete(i);
-        }
-        for (int i = fruechte.Count() - 1; i >= 0; --i) {
-            const TFrucht *f = fruechte.Items(i);
-            bool schlagDa = false;
-            for (int k = 0; k < schlaege.Count() && !schlagDa; ++k)
-                schlagDa = schlaege.Items(k)->ID() == f->Schlag_ID();
-            if (!schlagDa || f->HerbstDuengung())
-                fruechte.Delete(i);
-        }
+        // Die verbleibenden Schläge einmal als Menge statt einer Suche je Kultur.
+        schlaege.DeleteIf([](const TSchlag &s) { return !(s.N_Rot() && s.Aktiv()); });
+        QSet<int> schlagIDs;
+        schlagIDs.reserve(schlaege.Count());
+        for (int i = 0; i < schlaege.Count(); ++i)
+            schlagIDs.insert(schlaege.Items(i)->ID());
+        fruechte.DeleteIf([&schlagIDs](const TFrucht &f) { return !schlagIDs.contains(f.Schlag_ID()) || f.HerbstDuengung(); });
     }
 
     // Hinweis nach einer Änderung: Text, Leerzeile und die Bitte um Prüfung der Korrekturen.

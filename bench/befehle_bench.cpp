@@ -1,0 +1,252 @@
+// Messung: ganze Befehle von kamvero-cli auf künstlichen Betrieben mit 1.000, 4.000 und 16.000 Schlägen. Jeder
+// Schlag hat drei Kulturen, eine Bodenprobe und zwei Zuteilungen (eine organische, eine mineralische Gabe). Je
+// Größe wird in einem eigenen HOME (eigene Datenbank) zuerst die Betriebsdatei mit betrieb-import eingelesen, dann
+// laufen berechnen, bilanz, pruefen, schlag-export --erweitert, schlag-import (die eben geschriebene Liste) und
+// folgejahr als eigene Prozesse. Gemessen werden Zeit, Rechenzeit (Benutzer und System) und Speicherspitze
+// (ru_maxrss) jedes Prozesses.
+// Ziel: bei jedem Befehl höchstens fünffache Zeit für 16.000 gegen 4.000 Schläge, berechnen mit 16.000 Schlägen
+// in höchstens 10 s.
+// Aufruf: befehle_bench [Optionen von Google Benchmark]
+// Umgebung: KAMVERO_BENCH_SCHLAEGE=1000,4000 wählt die Größen (Vorgabe 1000,4000,16000),
+//           KAMVERO_BENCH_BEFEHLE=berechnen,bilanz wählt die Befehle (betrieb-import läuft immer zuerst),
+//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen.
+#include "exchange/schlagexport.h"
+#include "farm/betrieb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr qint64 BetNr = 4711;
+constexpr int WJ = 20250101;
+const QString WJText = QString::number(WJ);
+
+// Eine erweiterte Schlagliste mit Betriebskopf für anzahl Schläge.
+QByteArray betriebsdatei(int anzahl)
+{
+    TBetrieb b;
+    b.BetNR = BetNr;
+    b.WJVon = WJ;
+    TWirtschaftsDung *guelle = b.OrgDungVerfuegbar.NeuerDung();
+    guelle->SetBezeichnung(QStringLiteral("Rindergülle 8 % TS"));
+    guelle->SetValueFloat(QStringLiteral("N"), 4);
+    const QString namen[3] = {QStringLiteral("Winterweizen"), QStringLiteral("Senf"), QStringLiteral("Silomais")};
+    const int nummern[3] = {1, 101, 5};
+    for (int i = 1; i <= anzahl; ++i) {
+        TSchlag *s = b.Schlaege.Anfuegen();
+        s->SetID(i);
+        s->SetName(QStringLiteral("Schlag %1").arg(i));
+        s->SetFLIK(QStringLiteral("DESHLI%1").arg(i, 10, 10, QLatin1Char('0')));
+        s->SetFlaechenAntragsNr(QString::number(i));
+        s->SetFlaeche(1 + i % 17);
+        TBodenProbe *p = b.BodenProben.Anfuegen();
+        p->SetSchlag_ID(i);
+        p->SetP2O5(10 + i % 9);
+        p->SetValueFloat(QStringLiteral("PHWERT"), 6.2);
+        p->SetValue(QStringLiteral("BODENART"), QStringLiteral("sL"), u'S');
+        for (int k = 0; k < 3; ++k) {
+            TFrucht *f = b.Fruechte.Anfuegen();
+            f->SetSchlag_ID(i);
+            f->SetFrucht_ID(k + 1);
+            f->SetFruchtNr(nummern[k]);
+            f->SetValue(QStringLiteral("FRUCHTNAME"), namen[k], u'S');
+            f->SetValueFloat(QStringLiteral("ERNTEMENGE"), 80);
+        }
+        TWirtschaftsDungZuteilung *o = b.OrgDungZuteilung.NeueZuteilung();
+        o->SetValueInt(QStringLiteral("SCHLAG_ID"), i);
+        o->SetFrucht_ID(1);
+        o->SetDung_ID(guelle->ID());
+        o->SetMenge(20);
+        TMineralDungZuteilung *m = b.MinDungZuteilung.NeueZuteilung();
+        m->SetValueInt(QStringLiteral("SCHLAG_ID"), i);
+        m->SetValueInt(QStringLiteral("FRUCHT_ID"), 3);
+        m->SetValue(QStringLiteral("BEZEICHNUNG"), QStringLiteral("KAS"), u'S');
+        m->SetValueFloat(QStringLiteral("MENGE"), 2);
+        m->SetValueFloat(QStringLiteral("N"), 27);
+    }
+    b.Schlaege.GenSchlagIdentifier();
+    std::vector<const TSchlag *> schlaege;
+    for (const TSchlag *s : b.Schlaege)
+        schlaege.push_back(s);
+    QStringList zeilen{QStringLiteral("InVekoS-Nr;%1;;").arg(BetNr), QStringLiteral("Düngejahr;2025;;"),
+                       QStringLiteral("Betrieb;Messhof;;")};
+    zeilen += Schlagexport::Zeilen(b, schlaege, true);
+    return zeilen.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+struct TLauf
+{
+    int Rueckgabe = -1;
+    double Sekunden = 0;
+    double CpuSekunden = 0; // Benutzer- und Systemzeit: auf einer geteilten Maschine verlässlicher als die Uhr
+    long SpitzeKiB = 0;
+};
+
+// Startet kamvero-cli mit eigenem HOME, Ausgabe in eine Datei des Ordners; wartet mit wait4, damit die
+// Speicherspitze genau dieses Prozesses ankommt.
+TLauf ausfuehren(const QString &home, const QStringList &argumente)
+{
+    const QByteArray programm = (QCoreApplication::applicationDirPath() + QStringLiteral("/kamvero-cli")).toLocal8Bit();
+    std::vector<QByteArray> teile{programm};
+    for (const QString &a : argumente)
+        teile.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &t : teile)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> umgebung{"HOME=" + home.toLocal8Bit(), "QT_QPA_PLATFORM=offscreen", "LANG=C.UTF-8"};
+    for (char **e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("HOME=") && !QByteArray(*e).startsWith("QT_QPA_PLATFORM="))
+            umgebung.emplace_back(*e);
+    std::vector<char *> envp;
+    for (QByteArray &u : umgebung)
+        envp.push_back(u.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    const QByteArray ausgabe = (home + QStringLiteral("/ausgabe.txt")).toLocal8Bit();
+    posix_spawn_file_actions_addopen(&aktionen, 1, ausgabe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&aktionen, 2, (ausgabe + ".err").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    TLauf lauf;
+    QElapsedTimer uhr;
+    uhr.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programm.constData(), &aktionen, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&aktionen);
+        return lauf;
+    }
+    int status = 0;
+    rusage nutzung{};
+    wait4(pid, &status, 0, &nutzung);
+    lauf.Sekunden = double(uhr.nsecsElapsed()) / 1e9;
+    posix_spawn_file_actions_destroy(&aktionen);
+    lauf.Rueckgabe = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    lauf.SpitzeKiB = nutzung.ru_maxrss;
+    lauf.CpuSekunden = double(nutzung.ru_utime.tv_sec + nutzung.ru_stime.tv_sec) +
+                       double(nutzung.ru_utime.tv_usec + nutzung.ru_stime.tv_usec) / 1e6;
+    return lauf;
+}
+
+// Ein Ordner je Größe: HOME mit eigener Datenbank, Betriebsdatei, exportierte Schlagliste.
+struct TGroesse
+{
+    QTemporaryDir ordner;
+    QString datei;
+    QString export_;
+};
+
+std::map<int, std::unique_ptr<TGroesse>> &groessen()
+{
+    static std::map<int, std::unique_ptr<TGroesse>> g;
+    return g;
+}
+
+QStringList argumente(const QString &befehl, const TGroesse &g)
+{
+    const QStringList betrieb{QString::number(BetNr), WJText};
+    if (befehl == u"betrieb-import")
+        return {befehl, g.datei};
+    if (befehl == u"schlag-export")
+        return QStringList{befehl} + betrieb + QStringList{g.export_, QStringLiteral("--erweitert")};
+    if (befehl == u"schlag-import")
+        return QStringList{befehl} + betrieb + QStringList{g.export_};
+    if (befehl == u"folgejahr")
+        return QStringList{befehl} + betrieb + QStringList{QStringLiteral("--ersetzen")};
+    return QStringList{befehl} + betrieb;
+}
+
+void Befehl(benchmark::State &state, const QString &befehl)
+{
+    const int anzahl = int(state.range(0));
+    std::unique_ptr<TGroesse> &g = groessen()[anzahl];
+    if (befehl == u"betrieb-import") {
+        g = std::make_unique<TGroesse>();
+        if (qEnvironmentVariableIsSet("KAMVERO_BENCH_BEHALTEN")) {
+            g->ordner.setAutoRemove(false);
+            fprintf(stderr, "HOME für %d Schläge: %s\n", anzahl, qPrintable(g->ordner.path()));
+        }
+        g->datei = g->ordner.filePath(QStringLiteral("betrieb.csv"));
+        g->export_ = g->ordner.filePath(QStringLiteral("export.csv"));
+        QFile f(g->datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(betriebsdatei(anzahl)) < 0) {
+            state.SkipWithError("Betriebsdatei nicht geschrieben");
+            return;
+        }
+        f.close();
+        // Die Datenbank anlegen, bevor gemessen wird.
+        ausfuehren(g->ordner.path(), {QStringLiteral("betriebe")});
+    }
+    if (!g) {
+        state.SkipWithError("kein Betrieb eingelesen");
+        return;
+    }
+    TLauf lauf;
+    for (auto _ : state) {
+        lauf = ausfuehren(g->ordner.path(), argumente(befehl, *g));
+        state.SetIterationTime(lauf.Sekunden);
+    }
+    if (lauf.Rueckgabe != 0) {
+        QFile f(g->ordner.filePath(QStringLiteral("ausgabe.txt.err")));
+        f.open(QIODevice::ReadOnly);
+        fprintf(stderr, "%s: %s\n", qPrintable(befehl), f.readAll().right(2000).constData());
+        state.SkipWithError("Befehl mit Fehler beendet");
+    }
+    state.counters["Schlaege"] = anzahl;
+    state.counters["CPU_s"] = lauf.CpuSekunden;
+    state.counters["SpitzeKiB"] = double(lauf.SpitzeKiB);
+}
+
+QStringList auswahl(const char *variable, const QString &vorgabe)
+{
+    const QString wert = qEnvironmentVariableIsSet(variable) ? qEnvironmentVariable(variable) : vorgabe;
+    return wert.split(u',', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QStringList befehle = auswahl("KAMVERO_BENCH_BEFEHLE",
+                                        QStringLiteral("berechnen,bilanz,pruefen,schlag-export,schlag-import,folgejahr"));
+    for (const QString &groesse : auswahl("KAMVERO_BENCH_SCHLAEGE", QStringLiteral("1000,4000,16000"))) {
+        const int anzahl = groesse.toInt();
+        QStringList folge{QStringLiteral("betrieb-import")};
+        for (const QString &b : befehle)
+            if (b != u"betrieb-import")
+                folge.append(b);
+        // schlag-import liest die Liste, die schlag-export geschrieben hat.
+        if (folge.contains(QStringLiteral("schlag-import")) && !folge.contains(QStringLiteral("schlag-export")))
+            folge.insert(folge.indexOf(QStringLiteral("schlag-import")), QStringLiteral("schlag-export"));
+        for (const QString &b : folge)
+            benchmark::RegisterBenchmark(b.toStdString().c_str(), [b](benchmark::State &s) { Befehl(s, b); })
+                ->Arg(anzahl)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    groessen().clear();
+    return 0;
+}
