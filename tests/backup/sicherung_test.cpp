@@ -516,10 +516,10 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
     TDMSicherung dms(*dm);
     const QString ordner = Pfad(QStringLiteral("csv"));
     dms.BetriebSichern(BetNr, WJ24, ordner, false);
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 18);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
     // Tabellendateien einer früheren Sicherung werden ersetzt ...
     dms.BetriebSichern(BetNr, WJ24, ordner, true);
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 20);
 
     const TAbbild betrieb = Abbild(*dm, BetNr);
     dm->BetriebLoeschen(BetNr);
