@@ -98,7 +98,14 @@ int karteImport(const QStringList &args, Cli::Ausgabe &aus)
     return Cli::mitFehlermeldungen(aus, [&] {
         TGrenzDatei::TOptionen o;
         o.EPSG = epsg;
-        TGrenzDatei datei = TGrenzDatei::Lesen(a->Datei, o);
+        std::optional<TGrenzDatei> gelesen;
+        try {
+            gelesen = TGrenzDatei::Lesen(a->Datei, o);
+        } catch (const TOhneKoordinatensystem &e) {
+            aus.err << e.Meldung() << QStringLiteral(" Mit --epsg %1 angeben.\n").arg(TGrenzDatei::VorschlagEPSG);
+            return 1;
+        }
+        TGrenzDatei datei = std::move(*gelesen);
         const std::unique_ptr<TDM> dm = Cli::datenbankOeffnen();
         std::unique_ptr<TBetrieb> b = Cli::betriebsjahrLaden(aus, *dm, a->BetNr, a->WJVon);
         if (!b)
@@ -165,7 +172,14 @@ int nitratgebiet(const QStringList &args, Cli::Ausgabe &aus)
             return Cli::falscherAufruf(aus, QStringLiteral("--ab erwartet eine Fläche in ha, etwa 0,1: ") + it->second);
     }
     return Cli::mitBetriebsjahr(aus, a->BetNr, a->WJVon, [&](TDM &dm, TBetrieb &b) {
-        TNitratgebiet gebiet(b, a->Datei, epsg);
+        std::optional<TNitratgebiet> gelesen;
+        try {
+            gelesen.emplace(b, a->Datei, epsg);
+        } catch (const TOhneKoordinatensystem &e) {
+            aus.err << e.Meldung() << QStringLiteral(" Mit --epsg %1 angeben.\n").arg(TGrenzDatei::VorschlagEPSG);
+            return 1;
+        }
+        TNitratgebiet &gebiet = *gelesen;
         gebiet.SetSchwelle(ab);
         aus.out << QStringLiteral("%1 Gebietsflächen, Schwelle %2 ha\n").arg(gebiet.GebietsFlaechen()).arg(Zahltext::format(u"%.2f", ab));
         aus.out << QStringLiteral("SCHLAGNAME\tFLAECHE_HA\tIM_GEBIET_HA\tANTEIL_%\tN_KULISSE\tVORSCHLAG\n");

@@ -144,9 +144,12 @@ TGrenzDatei TGrenzDatei::Lesen(const QString &pfad, const TOptionen &optionen)
         quelle = *s;
         d.QuellEPSG = epsgVon(quelle);
     } else {
-        throw fehler(QStringLiteral("Die Datei gibt kein Koordinatensystem an (beim Shapefile fehlt die .prj-Datei). "
-                                    "Bitte das Koordinatensystem angeben, etwa EPSG %1 (ETRS89 / UTM 32N).")
-                         .arg(VorschlagEPSG));
+        throw TOhneKoordinatensystem(name, 0,
+                                     QStringLiteral("Datei %1: Die Datei gibt kein Koordinatensystem an (beim Shapefile fehlt "
+                                                    "die .prj-Datei). Bitte das Koordinatensystem angeben, etwa EPSG %2 "
+                                                    "(ETRS89 / UTM 32N).")
+                                         .arg(name)
+                                         .arg(VorschlagEPSG));
     }
     quelle.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "core/formatfehler.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
+
+// Die Datei nennt kein Koordinatensystem: der Aufrufer fragt danach (Vorschlag EPSG 25832) oder lehnt ab.
+class TOhneKoordinatensystem : public TFormatFehler
+{
+public:
+    using TFormatFehler::TFormatFehler;
+};
 
 // Ein Polygonobjekt einer Geodatei, umgerechnet nach ETRS89/UTM.
 struct TGrenzObjekt

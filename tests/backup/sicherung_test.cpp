@@ -98,7 +98,7 @@ TEST_F(Sicherung, JahressicherungStelltDasJahrWiederHerUndLaesstDenRest)
     const TAbbild jahr24 = Abbild(*dm, BetNr, WJ24);
     const TAbbild jahr23 = Abbild(*dm, BetNr, WJ23);
     const TAbbild nachbar = Abbild(*dm, Nachbar);
-    ASSERT_EQ(ZeilenImAbbild(jahr24), 1 + 17 * 3);
+    ASSERT_EQ(ZeilenImAbbild(jahr24), 1 + 18 * 3);
 
     const QString zip = sichern(false);
     EXPECT_EQ(QFileInfo(zip).fileName(), QStringLiteral("000000012345-20240701-3_2_1.zip"));
