@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -162,7 +163,10 @@ void KarteNeuZeichnen(benchmark::State &state)
     for (auto _ : state) {
         if (zoom) {
             const double f = (schritt++ % 2) ? 1 / 1.25 : 1.25;
-            ansicht.scale(f, f);
+            // Wie das Mausrad.
+            QWheelEvent rad(QPointF(683, 384), QPointF(683, 384), QPoint(), QPoint(0, f > 1 ? 150 : -150), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(ansicht.viewport(), &rad);
         } else {
             // Verschieben wie mit der Maus: die Bildlaufleisten der Ansicht.
             QScrollBar *h = ansicht.horizontalScrollBar();

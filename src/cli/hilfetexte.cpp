@@ -146,8 +146,9 @@ const std::map<QString, Hilfetext> &tabelle()
                          "werden mit Datei und Objekt gemeldet; dann wird nichts gespeichert."),
           {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Geodatei mit den Feldgrenzen.")},
            {QStringLiteral("--zuordnung"),
-            QStringLiteral("Spalten selbst zuordnen, etwa FLIK=FLIK_NR,SCHLAGNR=NR,SCHLAGBEZ=NAME,FLAECHE=HA,NUTZUNG=NC; "
-                           "ein leerer Wert löscht die Zuordnung.")},
+            QStringLiteral("Spalten selbst zuordnen als SCHLUESSEL=SPALTE, durch Kommas getrennt, etwa FLIK=FLIK_NR, "
+                           "SCHLAGNR=NR, SCHLAGBEZ=NAME, FLAECHE=HA oder NUTZUNG=NC; ein leerer Wert löscht die "
+                           "Zuordnung.")},
            {QStringLiteral("--probe"), QStringLiteral("Nur die Vorschau ausgeben, nichts speichern.")},
            {QStringLiteral("--epsg N"), QStringLiteral("Koordinatensystem einer Datei ohne eigenes, meist 25832.")},
            {QStringLiteral("--ohne-neue"), QStringLiteral("Nicht zugeordnete Objekte auslassen statt neue Schläge anzulegen.")}}}},

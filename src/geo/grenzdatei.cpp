@@ -8,6 +8,9 @@
 
 #include <cpl_error.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace OgrHilfen;
@@ -158,7 +161,18 @@ TGrenzDatei TGrenzDatei::Lesen(const QString &pfad, const TOptionen &optionen)
     if (!nachWgs)
         throw fehler(QStringLiteral("Das Koordinatensystem der Datei lässt sich nicht umrechnen."));
 
-    const qint64 anzahl = ebene->GetFeatureCount(TRUE);
+    // Nur ein Ausschnitt gebraucht (Kulisse um die Schläge): die Ebene filtert mit ihrem Index.
+    if (!optionen.Ausschnitt.isEmpty()) {
+        const OGRSpatialReference zielSystem = Bezugssystem(optionen.ZielEPSG);
+        if (TTransformation zurueck = Transformation(zielSystem, quelle)) {
+            const QRectF &a = optionen.Ausschnitt;
+            double x[4] = {a.left(), a.right(), a.left(), a.right()}, y[4] = {a.top(), a.top(), a.bottom(), a.bottom()};
+            if (zurueck->Transform(4, x, y))
+                ebene->SetSpatialFilterRect(*std::min_element(x, x + 4), *std::min_element(y, y + 4),
+                                            *std::max_element(x, x + 4), *std::max_element(y, y + 4));
+        }
+    }
+    const qint64 anzahl = optionen.Ausschnitt.isEmpty() ? ebene->GetFeatureCount(TRUE) : 0;
     if (anzahl > optionen.MaxObjekte)
         throw fehler(QStringLiteral("Die Datei enthält %1 Objekte, höchstens %2 werden gelesen.").arg(anzahl).arg(optionen.MaxObjekte));
 
@@ -222,17 +236,26 @@ TGrenzDatei TGrenzDatei::Lesen(const QString &pfad, const TOptionen &optionen)
             flaeche = std::move(nurF);
             hinweise.append(QStringLiteral("ungültiges Polygon (Selbstüberschneidung) repariert"));
         }
-        TGeometrie geo(flaeche->clone());
-        if (geo->transform(nachWgs.get()) != OGRERR_NONE) {
+        // Lage prüfen an den Ecken und der Mitte des Umrings (eine ganze Umrechnung je Objekt wäre bei großen
+        // Kulissen teuer; Feldgrenzen und Gebiete sind klein gegen die Verzerrung der Systeme).
+        OGREnvelope e;
+        flaeche->getEnvelope(&e);
+        double x[5] = {e.MinX, e.MaxX, e.MinX, e.MaxX, (e.MinX + e.MaxX) / 2};
+        double y[5] = {e.MinY, e.MinY, e.MaxY, e.MaxY, (e.MinY + e.MaxY) / 2};
+        if (!nachWgs->Transform(5, x, y)) {
             objektFehler(nr, QStringLiteral("Koordinaten lassen sich nicht umrechnen"));
             continue;
         }
         OGREnvelope u;
-        geo->getEnvelope(&u);
-        if (u.MinX < MinLaenge || u.MaxX > MaxLaenge || u.MinY < MinBreite || u.MaxY > MaxBreite) {
+        u.MinX = *std::min_element(x, x + 4);
+        u.MaxX = *std::max_element(x, x + 4);
+        u.MinY = *std::min_element(y, y + 4);
+        u.MaxY = *std::max_element(y, y + 4);
+        if (!std::isfinite(u.MinX) || !std::isfinite(u.MaxY) || u.MinX < MinLaenge || u.MaxX > MaxLaenge ||
+            u.MinY < MinBreite || u.MaxY > MaxBreite) {
             objektFehler(nr, QStringLiteral("liegt außerhalb Deutschlands (%1° O, %2° N); stimmt das Koordinatensystem?")
-                                 .arg((u.MinX + u.MaxX) / 2, 0, 'f', 3)
-                                 .arg((u.MinY + u.MaxY) / 2, 0, 'f', 3));
+                                 .arg(x[4], 0, 'f', 3)
+                                 .arg(y[4], 0, 'f', 3));
             continue;
         }
         summeLaenge += (u.MinX + u.MaxX) / 2;

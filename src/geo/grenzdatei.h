@@ -2,6 +2,7 @@
 
 #include "core/formatfehler.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ public:
         int ZielEPSG = 0;      // 25832 oder 25833; 0: das der Datei, wenn es eins der beiden ist, sonst nach Lage
         int MaxObjekte = 20000; // mehr Objekte hat keine Antragsdatei eines Betriebs
         bool AttributeLesen = true;
+        // Nur Objekte, deren Umring diesen Ausschnitt (im Zielsystem, ZielEPSG gesetzt) berührt; leer: alle.
+        QRectF Ausschnitt;
     };
 
     static TGrenzDatei Lesen(const QString &pfad, const TOptionen &optionen);

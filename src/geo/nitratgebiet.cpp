@@ -77,6 +77,19 @@ TNitratgebiet::TNitratgebiet(const TBetrieb &betrieb, const QString &datei, int 
     o.ZielEPSG = rechenEpsg(betrieb);
     o.MaxObjekte = 2000000;
     o.AttributeLesen = false;
+    // Aus einer landesweiten Kulisse nur die Flächen um die Schläge lesen (1 km Rand).
+    OGREnvelope umring;
+    bool einSystem = true;
+    for (const TSchlagGrenze *g : betrieb.SchlagGrenzen) {
+        einSystem = einSystem && g->EPSG() == o.ZielEPSG;
+        if (TGeometrie geo = AusWkbHex(g->GeometrieWkbHex())) {
+            OGREnvelope e;
+            geo->getEnvelope(&e);
+            umring.Merge(e);
+        }
+    }
+    if (einSystem && umring.IsInit())
+        o.Ausschnitt = QRectF(QPointF(umring.MinX - 1000, umring.MinY - 1000), QPointF(umring.MaxX + 1000, umring.MaxY + 1000));
     rechnen(TGrenzDatei::Lesen(datei, o));
 }
 
@@ -177,9 +190,22 @@ void TNitratgebiet::rechnen(const TGrenzDatei &gebiet)
             else if (stuecke.getNumGeometries() == 1)
                 m2 = Flaeche(stuecke);
             else if (stuecke.getNumGeometries() > 1) {
-                // Überlappende Gebietsflächen zählen nur einmal.
-                TGeometrie vereint(stuecke.UnionCascaded());
-                m2 = vereint ? Flaeche(*vereint) : Flaeche(stuecke);
+                // Überlappende Gebietsflächen zählen nur einmal; berühren sich die Umringe der Stücke nicht,
+                // genügt die Summe.
+                bool getrennt = true;
+                const int n = stuecke.getNumGeometries();
+                std::vector<OGREnvelope> e(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    stuecke.getGeometryRef(i)->getEnvelope(&e[size_t(i)]);
+                for (int i = 0; i < n && getrennt; ++i)
+                    for (int j = i + 1; j < n && getrennt; ++j)
+                        getrennt = !e[size_t(i)].Intersects(e[size_t(j)]);
+                if (getrennt)
+                    m2 = Flaeche(stuecke);
+                else {
+                    TGeometrie vereint(stuecke.UnionCascaded());
+                    m2 = vereint ? Flaeche(*vereint) : Flaeche(stuecke);
+                }
             }
             f.anteil.ImGebietHa = m2 / 10000.0;
         }

@@ -51,6 +51,8 @@ void TKartenAnsicht::SetFlaechen(const std::vector<TKartenFlaeche> &flaechen, co
         stilSetzen(f.SchlagID);
         beschriften(f.SchlagID);
     }
+    // Viele Grenzen mit vielen Ecken: ohne Kantenglättung bleibt das Neuzeichnen flüssig.
+    setRenderHint(QPainter::Antialiasing, m_flaechen.size() <= 300);
     const QRectF welt = scene()->itemsBoundingRect();
     // Rand, damit man über den Rand hinaus verschieben kann.
     scene()->setSceneRect(welt.adjusted(-welt.width() - 500, -welt.height() - 500, welt.width() + 500, welt.height() + 500));
@@ -101,6 +103,7 @@ void TKartenAnsicht::SetSichtbar(const QSet<int> &ids, bool alle)
         it->Flaeche->setVisible(sichtbar);
         it->Name->setVisible(sichtbar);
     }
+    beschriftungenAnpassen();
 }
 
 void TKartenAnsicht::AllesZeigen()
@@ -113,7 +116,18 @@ void TKartenAnsicht::AllesZeigen()
         return;
     r.adjust(-r.width() * 0.05, -r.height() * 0.05, r.width() * 0.05, r.height() * 0.05);
     fitInView(r, Qt::KeepAspectRatio);
+    beschriftungenAnpassen();
     viewport()->update();
+}
+
+void TKartenAnsicht::beschriftungenAnpassen()
+{
+    const double m = std::abs(transform().m11());
+    for (const TEintrag &e : std::as_const(m_flaechen)) {
+        const QRectF r = e.Flaeche->boundingRect();
+        const bool passt = r.width() * m >= e.Name->boundingRect().width() * 0.7 && r.height() * m >= e.Name->boundingRect().height();
+        e.Name->setVisible(e.Flaeche->isVisible() && passt);
+    }
 }
 
 void TKartenAnsicht::Waehlen(int schlagID)
@@ -154,6 +168,7 @@ void TKartenAnsicht::wheelEvent(QWheelEvent *e)
 {
     const double faktor = std::pow(1.0015, e->angleDelta().y());
     scale(faktor, faktor);
+    beschriftungenAnpassen();
     e->accept();
 }
 
@@ -205,4 +220,5 @@ void TKartenAnsicht::resizeEvent(QResizeEvent *e)
         m_ersteAnzeige = false;
         AllesZeigen();
     }
+    beschriftungenAnpassen();
 }

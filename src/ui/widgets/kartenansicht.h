@@ -57,6 +57,8 @@ private:
         QGraphicsSimpleTextItem *Name = nullptr;
     };
     void beschriften(int schlagID);
+    // Namen nur, wo die Fläche auf dem Bildschirm groß genug für sie ist (sonst deckt Text die Karte zu).
+    void beschriftungenAnpassen();
 
     QHash<int, TEintrag> m_flaechen;
     QHash<int, QString> m_namen;

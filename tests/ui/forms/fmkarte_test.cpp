@@ -107,7 +107,7 @@ TEST_F(Kartenformular, FarbenNachRestNUndSchlaegeOhneGrenze)
     EXPECT_EQ(f->Karte()->FarbeVon(2), soll.Legende[2].Farbe) << "31 bis 60";
     EXPECT_EQ(f->Karte()->FarbeVon(3), soll.Legende[4].Farbe) << "über 100";
     // Schlag 4 steht in der Liste daneben.
-    ASSERT_EQ(f->Modell()->rowCount(), 1);
+    ASSERT_EQ(f->Modell()->ZeilenAnzahl(), 1);
     EXPECT_GE(f->Modell()->ZeileMitKennung(QStringLiteral("4")), 0);
 
     // Nach N-Kulisse gefärbt: alle außerhalb.
@@ -133,7 +133,7 @@ TEST_F(Kartenformular, SchlagfilterGiltFuerKarteUndListe)
     EXPECT_TRUE(f->Gefiltert());
     EXPECT_TRUE(f->Karte()->IstSichtbar(2));
     EXPECT_FALSE(f->Karte()->IstSichtbar(1));
-    EXPECT_EQ(f->Modell()->rowCount(), 0) << "Schlag 4 ist ausgefiltert";
+    EXPECT_EQ(f->Modell()->ZeilenAnzahl(), 0) << "Schlag 4 ist ausgefiltert";
 }
 
 } // namespace
