@@ -451,6 +451,17 @@ CREATE TABLE TESSARO_DATEN_170 (
     ZEILE          VARCHAR(200)
 );
 
+-- Feldgrenze je Schlag und Betriebsjahr: Geometrie als WKB (hexadezimal) in ETRS89/UTM (EPSG-Code daneben),
+-- die daraus berechnete Fläche in ha.
+CREATE TABLE SCHLAG_GRENZEN (
+    BETRIEBSNUMMER    VARCHAR(12),
+    WJVON             INTEGER,
+    SCHLAG_ID         INTEGER,
+    EPSG              INTEGER,
+    FLAECHE_GEOMETRIE DOUBLE PRECISION,
+    GEOMETRIE         BLOB SUB_TYPE TEXT
+);
+
 CREATE TABLE PROGINFO (
     INFOTEXT   VARCHAR(75),
     SCHLUESSEL VARCHAR(75),

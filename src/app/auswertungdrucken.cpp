@@ -1,4 +1,5 @@
 #include "app/auswertungdrucken.h"
+#include "app/schlagkartenbild.h"
 
 #include "calc/bedarfsanzeige.h"
 
@@ -362,6 +363,13 @@ void TAuswertungDrucken::FuelleBetriebsVariablen(const TBetrieb &b, TDM &dm)
     v.Set(QStringLiteral("BetAnschrift"), AnschriftZeile(b));
     for (int n = 1; n <= TDurchschnittsertragObj::AnzahlJahre; ++n)
         v.Set(QStringLiteral("VJ%1_Jahr").arg(n), QString::number(b.GetDuengeJahr() - n));
+
+    // Die Schlagkarte im zuletzt gewählten Maß (leer ohne Feldgrenzen).
+    const TKartenMass mass = TKartenLegende::Gewaehlt();
+    v.Set(QStringLiteral("SchlagkarteMass"), TKartenLegende::Name(mass));
+    const TSchlagkartenBild::TErgebnis karte = TSchlagkartenBild::Schreiben(b, mass);
+    v.Set(QStringLiteral("Schlagkarte"), karte.Bild);
+    v.Set(QStringLiteral("SchlagkarteLegende"), karte.LegendeHtml);
 }
 
 QString TAuswertungDrucken::DruckTitel(const TBetrieb &b, const QString &was)

@@ -370,6 +370,8 @@ std::unique_ptr<TBetrieb> TFolgejahr::GetFolgejahresBetrieb(TBetrieb &alt, bool 
     neu->VorjahresDuengerListe.CopyFrom(alt.VorjahresDuengerListe);
     neu->DokuPflanzenschutz.CopyFrom(alt.DokuPflanzenschutz);
     neu->MineralDuengerEigen.CopyFrom(alt.MineralDuengerEigen);
+    // Die Feldgrenzen bleiben von Jahr zu Jahr dieselben, bis eine neue Antragsdatei eingelesen wird.
+    neu->SchlagGrenzen.CopyFrom(alt.SchlagGrenzen);
     stempeln(*neu, neu->Schlaege);
     stempeln(*neu, neu->BodenProben);
     stempeln(*neu, neu->OrgDungVerfuegbar);
@@ -377,6 +379,7 @@ std::unique_ptr<TBetrieb> TFolgejahr::GetFolgejahresBetrieb(TBetrieb &alt, bool 
     stempeln(*neu, neu->VorjahresDuengerListe);
     stempeln(*neu, neu->DokuPflanzenschutz);
     stempeln(*neu, neu->MineralDuengerEigen);
+    stempeln(*neu, neu->SchlagGrenzen);
     for (TPflanzenSchutzGabe *p : neu->DokuPflanzenschutz)
         p->RemoveWert(PSM_Uebernehmen);
 

@@ -127,5 +127,6 @@ void TFolgejahrAnlegen::Speichern(TDM &dm, TBetrieb &neu, bool ersetzen)
     neu.FruechteSpeichern(dm);
     neu.DokuPflanzenschutzSpeichern(dm);
     neu.MineralDuengerEigenSpeichern(dm);
+    neu.SchlagGrenzenSpeichern(dm);
     transaktion.Commit();
 }

@@ -133,6 +133,43 @@ const std::map<QString, Hilfetext> &tabelle()
           {nummer, wjVon,
            {QStringLiteral("--auf-80"), QStringLiteral("Alle gezeigten Kulturen auf 80 % des Nettobedarfs setzen und "
                                                        "speichern.")}}}},
+        {QStringLiteral("karte-import"),
+         {QStringLiteral("Feldgrenzen aus einer Datei des Flächenantrags einlesen."),
+          QStringLiteral("Liest Shapefile (mit .prj), GeoPackage, GeoJSON, GML oder KML über GDAL/OGR, rechnet die "
+                         "Flächen nach ETRS89/UTM um (EPSG 25832 oder 25833) und ordnet jedes Objekt einem Schlag zu: "
+                         "über die FLIK, dann die Nummer im Flächenantrag, dann den Namen. Die Spalten der Datei werden "
+                         "nach üblichen Namen vorgeschlagen (FLIK, SCHLAGNR, SCHLAGBEZ, FLAECHE, NUTZUNG, ohne Rücksicht "
+                         "auf Groß- und Kleinschreibung). Nicht zugeordnete Objekte werden neue Schläge. Vor dem Speichern "
+                         "steht die Vorschau je Objekt mit Aktion, Fläche aus der Geometrie neben der gespeicherten "
+                         "(Abweichung über 2 % markiert) und reparierten Geometrien. Eine Datei ohne Koordinatensystem, "
+                         "Punkte, Linien, leere Geometrien, Flächen außerhalb Deutschlands oder eine beschädigte Datei "
+                         "werden mit Datei und Objekt gemeldet; dann wird nichts gespeichert."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Geodatei mit den Feldgrenzen.")},
+           {QStringLiteral("--zuordnung"),
+            QStringLiteral("Spalten selbst zuordnen als SCHLUESSEL=SPALTE, durch Kommas getrennt, etwa FLIK=FLIK_NR, "
+                           "SCHLAGNR=NR, SCHLAGBEZ=NAME, FLAECHE=HA oder NUTZUNG=NC; ein leerer Wert löscht die "
+                           "Zuordnung.")},
+           {QStringLiteral("--probe"), QStringLiteral("Nur die Vorschau ausgeben, nichts speichern.")},
+           {QStringLiteral("--epsg N"), QStringLiteral("Koordinatensystem einer Datei ohne eigenes, meist 25832.")},
+           {QStringLiteral("--ohne-neue"), QStringLiteral("Nicht zugeordnete Objekte auslassen statt neue Schläge anzulegen.")}}}},
+        {QStringLiteral("karte-export"),
+         {QStringLiteral("Schläge mit Feldgrenzen und ihren Zahlen als GeoJSON oder GeoPackage schreiben."),
+          QStringLiteral("Schreibt jeden Schlag mit Feldgrenze mit Name, FLIK, Kultur, Fläche, N-Kulisse, N-Bedarf "
+                         "brutto, netto und korrigiert, geplantem und dokumentiertem N, Restbedarf nach Planung und "
+                         "Dokumentation, P2O5 und K2O (kg/ha, wie in den Auswertungen). Die Endung wählt das Format: "
+                         ".geojson (WGS 84) oder .gpkg (ETRS89/UTM)."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die zu schreibende Datei (.geojson oder .gpkg).")}}}},
+        {QStringLiteral("nitratgebiet"),
+         {QStringLiteral("Schläge mit einer Kulisse der nitratbelasteten Gebiete verschneiden."),
+          QStringLiteral("Liest die Gebietskulisse (jedes Format wie bei karte-import), rechnet je Schlag mit Feldgrenze "
+                         "die Fläche im Gebiet und ihren Anteil und schlägt das Kennzeichen N-Kulisse für Schläge vor, "
+                         "deren Fläche im Gebiet die Schwelle erreicht (Vorgabe 0,1 ha; eine Berührung an der Kante zählt "
+                         "nicht). Entfernt wird das Kennzeichen nie. Ohne --ja wird nichts gespeichert; mit --ja läuft "
+                         "die Änderung durch die Prüfung der N-Kulisse wie im Schlagformular."),
+          {nummer, wjVon, {QStringLiteral("DATEI"), QStringLiteral("Die Gebietskulisse.")},
+           {QStringLiteral("--ab HEKTAR"), QStringLiteral("Schwelle der Fläche im Gebiet in ha.")},
+           {QStringLiteral("--ja"), QStringLiteral("Den Vorschlag übernehmen und speichern.")},
+           {QStringLiteral("--epsg N"), QStringLiteral("Koordinatensystem einer Datei ohne eigenes.")}}}},
         {QStringLiteral("folgejahr"),
          {QStringLiteral("Das nächste Düngejahr eines Betriebes anlegen (Jahreswechsel)."),
           QStringLiteral("Legt aus dem Betriebsjahr das folgende Düngejahr an und gibt die Meldung des "

@@ -184,6 +184,8 @@ const std::vector<TBetriebsjahrListenEintrag> &TBetrieb::Listen()
                                                           QStringLiteral("MINERAL_DUENGER")),
             listenEintrag<&TBetrieb::Tessaro170KgNDaten>(L::Tessaro170KgNDaten, QStringLiteral("Tessaro170KgNDaten"),
                                                          QStringLiteral("TESSARO_DATEN_170")),
+            listenEintrag<&TBetrieb::SchlagGrenzen>(L::SchlagGrenzen, QStringLiteral("SchlagGrenzen"),
+                                                    QStringLiteral("SCHLAG_GRENZEN")),
         };
         // Schläge: Max_ID gehört zur Liste.
         TBetriebsjahrListenEintrag &schlaege = l[size_t(L::Schlaege)];
@@ -236,6 +238,7 @@ void TBetrieb::WeideTiereSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrLi
 void TBetrieb::DokuPflanzenschutzSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::DokuPflanzenschutz); }
 void TBetrieb::MineralDuengerEigenSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::MineralDuengerEigen); }
 void TBetrieb::Tessaro170KgNDatenSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Tessaro170KgNDaten); }
+void TBetrieb::SchlagGrenzenSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::SchlagGrenzen); }
 void TBetrieb::BearbeitungsstandSpeichern(TDM &dm) { ListeSpeichern(dm, TBetriebsjahrListe::Bearbeitungsstand); }
 
 void TBetrieb::ListeSpeichern(TDM &dm, TBetriebsjahrListe liste) { Liste(liste).Speichern(dm, *this); }

@@ -8,6 +8,7 @@
 #include "farm/mineraldungzuteilung.h"
 #include "farm/pflanzenschutzgabe.h"
 #include "farm/schlag.h"
+#include "farm/schlaggrenze.h"
 #include "farm/tessaro170kgndaten.h"
 #include "farm/vorfrucht.h"
 #include "farm/vorjahresduenger.h"
@@ -42,6 +43,7 @@ enum class TBetriebsjahrListe {
     DokuPflanzenschutz,
     MineralDuengerEigen,
     Tessaro170KgNDaten,
+    SchlagGrenzen,
     Bearbeitungsstand,
 };
 
@@ -109,6 +111,7 @@ public:
     // Löscht die eingelesenen 170-kg-N-Zeilen in der Datenbank; aus dem Betriebsjahr verschwinden sie erst,
     // wenn das gelungen ist.
     void Tessaro170KgNDatenLoeschen(TDM &dm);
+    void SchlagGrenzenSpeichern(TDM &dm);
     void BearbeitungsstandSpeichern(TDM &dm);
 
     // Stempelt einen Datensatz mit dem Schlüssel des Betriebsjahrs (beide Werte als Text).
@@ -193,6 +196,7 @@ public:
     TDatenListe Bearbeitungsstand;
     TMineralDungEigenListe MineralDuengerEigen;
     TTessaro170KgNDaten Tessaro170KgNDaten;
+    TSchlagGrenzenListe SchlagGrenzen;
 
 private:
     template <typename ListenTyp>

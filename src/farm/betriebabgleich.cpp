@@ -112,6 +112,8 @@ void TBetrieb::GleicheSchlaegeUndDatenAb(TDM &dm, bool Aenderungen_Speichern)
     // 6. Vorfrüchte und Vorjahresdüngung verschwundener Schläge.
     entferne(VorFruechte, [&](const TVorfrucht &v) { return !hatSchlag(v.Schlag_ID()); });
     entferne(VorjahresDuengerListe, [&](const TVorjahresDuenger &v) { return !hatSchlag(v.Schlag_ID()); });
+    // Feldgrenzen gehen mit ihrem Schlag.
+    entferne(SchlagGrenzen, [&](const TSchlagGrenze &g) { return !hatSchlag(g.Schlag_ID()); });
 
     // 7. Zuteilungen und Weidetiere ohne Schlag oder Kultur, Wirtschaftsdüngerzuteilungen ohne Dünger.
     // Die Kulturen einmal als Menge: die Suche je Zuteilung in der ganzen Kulturliste machte das Laden großer
@@ -157,6 +159,7 @@ void TBetrieb::GleicheSchlaegeUndDatenAb(TDM &dm, bool Aenderungen_Speichern)
         DokuOrgDungZuteilungSpeichern(dm);
         WeideTiereSpeichern(dm);
         DokuPflanzenschutzSpeichern(dm);
+        SchlagGrenzenSpeichern(dm);
         transaktion.Commit();
     }
     BeiNaechsterGelegenheitSichern = false;

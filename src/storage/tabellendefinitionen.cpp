@@ -186,6 +186,10 @@ const Schema &schema()
     {QStringLiteral("TESSARO_DATEN_170"), {
         text(u"BETRIEBSNUMMER", 12), ganz(u"WJVON"), ganz(u"WJBIS"), ganz(u"LFDNR"), text(u"ZEILE", 200)
     }},
+    {QStringLiteral("SCHLAG_GRENZEN"), {
+        text(u"BETRIEBSNUMMER", 12), ganz(u"WJVON"), ganz(u"SCHLAG_ID"), ganz(u"EPSG"), gleit(u"FLAECHE_GEOMETRIE"),
+        memo(u"GEOMETRIE")
+    }},
     {QStringLiteral("PROGINFO"), {
         text(u"INFOTEXT", 75), text(u"SCHLUESSEL", 75), text(u"WERT", 255)
     }},
@@ -220,6 +224,7 @@ const std::vector<TTabelle> &Tabellenkatalog()
         {QStringLiteral("DOKU_PFLANZENSCHUTZ")},
         {QStringLiteral("MINERAL_DUENGER")},
         {QStringLiteral("TESSARO_DATEN_170")},
+        {QStringLiteral("SCHLAG_GRENZEN")},
     };
     return k;
 }

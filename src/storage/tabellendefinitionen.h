@@ -16,7 +16,7 @@ struct TTabelle
     bool NurGesamtsicherung = false; // nur NOTIZEN: gehört dem Betrieb, nicht einem Jahr
 };
 
-// Der Katalog der 19 Betriebstabellen in fester Reihenfolge (die Reihenfolge jeder Schleife).
+// Der Katalog der 20 Betriebstabellen in fester Reihenfolge (die Reihenfolge jeder Schleife).
 const std::vector<TTabelle> &Tabellenkatalog();
 
 // Ein eindeutiger Schlüssel einer Betriebsjahrstabelle: BETRIEBSNUMMER, WJVON und die Nummernspalten.
@@ -58,6 +58,7 @@ public:
     static const TFDFieldDefList &DokuPflanzenschutz() { return Felder(QStringLiteral("DOKU_PFLANZENSCHUTZ")); }
     static const TFDFieldDefList &MineralDuenger() { return Felder(QStringLiteral("MINERAL_DUENGER")); }
     static const TFDFieldDefList &TessaroDaten170() { return Felder(QStringLiteral("TESSARO_DATEN_170")); }
+    static const TFDFieldDefList &SchlagGrenzen() { return Felder(QStringLiteral("SCHLAG_GRENZEN")); }
     static const TFDFieldDefList &ProgInfo() { return Felder(QStringLiteral("PROGINFO")); }
     static const TFDFieldDefList &DBUpdates() { return Felder(QStringLiteral("DBUPDATES")); }
 };

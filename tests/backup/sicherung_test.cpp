@@ -98,7 +98,7 @@ TEST_F(Sicherung, JahressicherungStelltDasJahrWiederHerUndLaesstDenRest)
     const TAbbild jahr24 = Abbild(*dm, BetNr, WJ24);
     const TAbbild jahr23 = Abbild(*dm, BetNr, WJ23);
     const TAbbild nachbar = Abbild(*dm, Nachbar);
-    ASSERT_EQ(ZeilenImAbbild(jahr24), 1 + 17 * 3);
+    ASSERT_EQ(ZeilenImAbbild(jahr24), 1 + 18 * 3);
 
     const QString zip = sichern(false);
     EXPECT_EQ(QFileInfo(zip).fileName(), QStringLiteral("000000012345-20240701-3_2_1.zip"));
@@ -516,10 +516,10 @@ TEST_F(Sicherung, TabellendateienInEinenOrdner)
     TDMSicherung dms(*dm);
     const QString ordner = Pfad(QStringLiteral("csv"));
     dms.BetriebSichern(BetNr, WJ24, ordner, false);
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 18);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
     // Tabellendateien einer früheren Sicherung werden ersetzt ...
     dms.BetriebSichern(BetNr, WJ24, ordner, true);
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 19);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files, QDir::Unsorted).size(), 20);
 
     const TAbbild betrieb = Abbild(*dm, BetNr);
     dm->BetriebLoeschen(BetNr);

@@ -70,12 +70,12 @@ TEST_F(Schema, NeueDatenbankHatDasSchemaDerSpaltendefinitionen)
         EXPECT_EQ(ist, soll) << tabelle.toStdString();
     }
     EXPECT_EQ(TTabellenDefinitionen::Felder(QStringLiteral("FRUCHTFOLGE")).size(), 98u);
-    ASSERT_EQ(Tabellenkatalog().size(), 19u);
+    ASSERT_EQ(Tabellenkatalog().size(), 20u);
     EXPECT_EQ(Tabellenkatalog().front().TbName, QStringLiteral("BETRIEBE"));
     EXPECT_TRUE(Tabellenkatalog().front().QuelleFuerBetNr);
     EXPECT_EQ(Tabellenkatalog()[5].TbName, QStringLiteral("NOTIZEN"));
     EXPECT_TRUE(Tabellenkatalog()[5].NurGesamtsicherung && Tabellenkatalog()[5].BlobFelder);
-    EXPECT_EQ(Tabellenkatalog().back().TbName, QStringLiteral("TESSARO_DATEN_170"));
+    EXPECT_EQ(Tabellenkatalog().back().TbName, QStringLiteral("SCHLAG_GRENZEN"));
 }
 
 // Das mitgelieferte Skript läuft in einer neuen Datenbank einmal und wird vermerkt; beim nächsten Start nichts.

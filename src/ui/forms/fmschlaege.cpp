@@ -62,7 +62,8 @@ std::vector<TBetriebsjahrListe> schlagListen()
     using L = TBetriebsjahrListe;
     return {L::Schlaege,         L::BodenProben,          L::Fruechte,         L::VorFruechte,
             L::VorjahresDuenger, L::OrgDungVerfuegbar,    L::OrgDungZuteilung, L::MinDungZuteilung,
-            L::DokuOrgDungZuteilung, L::DokuMinDungZuteilung, L::WeideTiere,   L::DokuPflanzenschutz};
+            L::DokuOrgDungZuteilung, L::DokuMinDungZuteilung, L::WeideTiere,   L::DokuPflanzenschutz,
+            L::SchlagGrenzen};
 }
 
 // Kopiert die Datensätze eines Schlags in derselben Liste auf die neue Schlagnummer.
@@ -250,6 +251,7 @@ void TFmSchlaege::SchlagKopieren()
         datenKopieren(kopie.Fruechte, von, neueID);
         datenKopieren(kopie.VorFruechte, von, neueID);
         datenKopieren(kopie.VorjahresDuengerListe, von, neueID);
+        datenKopieren(kopie.SchlagGrenzen, von, neueID);
         return true;
     });
     if (neueID >= 0)

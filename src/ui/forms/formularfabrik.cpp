@@ -5,6 +5,7 @@
 #include "ui/forms/fmdokupflanzenschutz.h"
 #include "ui/forms/fmdokuweidetiere.h"
 #include "ui/forms/fmduengervorjahre.h"
+#include "ui/forms/fmkarte.h"
 #include "ui/forms/fmdurchschnittsertrag.h"
 #include "ui/forms/fmkorrekturnkulisse.h"
 #include "ui/forms/fmkulturen.h"
@@ -45,6 +46,7 @@ const std::vector<TFormularEintrag> &formulare()
         {10030, fabrik<TFmBodenproben>()},
         {10040, fabrik<TFmSchlaege>()},
         {10041, fabrik<TFmKulturen>()},
+        {10045, fabrik<TFmKarte>()},
         {10050, fabrik<TFmVorfruechte>()},
         {10060, fabrik<TFmDuengerVorjahre>()},
         {10070, fabrik<TFmKorrekturNKulisse>()},
