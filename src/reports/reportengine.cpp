@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -121,45 +122,102 @@ std::vector<THtmlTabelle> oberstenTabellen(const QString &html)
     return r;
 }
 
+// Die Tabellen der obersten Ebene eines gesetzten Dokuments, in der Reihenfolge des Textes.
+std::vector<QTextTable *> gesetzteTabellen(QTextDocument &d)
+{
+    std::vector<QTextTable *> r;
+    for (QTextFrame *f : d.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            r.push_back(t);
+    return r;
+}
+
+// Oberkante der Zeile z (die Unterkante der letzten ist die der Tabelle).
+double zeilenOben(QTextDocument &d, QTextTable *t, int z)
+{
+    QAbstractTextDocumentLayout *l = d.documentLayout();
+    if (z >= t->rows())
+        return l->frameBoundingRect(t).bottom();
+    return l->blockBoundingRect(t->cellAt(z, 0).firstCursorPosition().block()).top();
+}
+
+// Was vor einer Zeile eingefügt wird, die eine neue Seite beginnen soll: Ende der Tabelle, ein Absatz mit dem
+// Umbruch (einen Umbruch vor einer Tabelle übergeht QTextDocument, den vor einem Absatz nicht) und die Tabelle
+// von neuem mit ihrem Kopf.
+QString umbruchVorZeile(const THtmlTabelle &h)
+{
+    return QStringLiteral("</table><p style=\"page-break-before: always; margin-top: 0; margin-bottom: 0; "
+                          "font-size: 1pt;\">&nbsp;</p>")
+           + h.StartTag + h.Kopf;
+}
+
 // Im HTML-Satz teilt QTextDocument eine Tabellenzeile an jeder Zeilengrenze auf zwei Seiten (etwa die drei Balken
 // eines Schlags im Nährstoffdiagramm, der Name bleibt auf der alten Seite). Eine Zeile einer Tabelle der obersten
 // Ebene, die über ein Seitenende reicht und auf eine Seite passt, beginnt stattdessen eine neue Seite: die Tabelle
-// wird vor ihr geteilt, ihr Kopf steht auch über dem zweiten Teil. Liefert den HTML-Text, den das Dokument zeigt.
+// wird vor ihr geteilt, ihr Kopf steht auch über dem zweiten Teil. Die Umbrüche werden je Tabelle aus den Höhen
+// ihrer Zeilen im ungeteilten Satz vorausberechnet; was danach noch geteilt ist, wird Zeile für Zeile verschoben.
+// setzen liefert das Dokument mit Seiten, messen ohne. Liefert den HTML-Text, den das Dokument zeigt.
 QString zeilenZusammenhalten(QString html, const std::function<std::unique_ptr<QTextDocument>(const QString &)> &setzen,
+                             const std::function<std::unique_ptr<QTextDocument>(const QString &)> &messen,
                              std::unique_ptr<QTextDocument> &dokument)
 {
-    // Jede Runde verschiebt die erste geteilte Zeile; mehr Runden als Seiten braucht es nicht.
-    for (int runde = 0; runde < 500; ++runde) {
-        const double seite = dokument->pageSize().height();
+    const double seite = dokument->pageSize().height();
+    if (seite <= 0)
+        return html;
+    const double absatz = messen(umbruchVorZeile({}).mid(8))->size().height();
+    // Vorausberechnung, Tabelle für Tabelle (jede Teilung fügt Tabellen hinzu).
+    for (size_t i = 0;; ++i) {
         const std::vector<THtmlTabelle> tabellen = oberstenTabellen(html);
-        std::vector<QTextTable *> gesetzt;
-        for (QTextFrame *f : dokument->rootFrame()->childFrames())
-            if (auto *t = qobject_cast<QTextTable *>(f))
-                gesetzt.push_back(t);
-        if (seite <= 0 || gesetzt.size() != tabellen.size())
+        const std::vector<QTextTable *> gesetzt = gesetzteTabellen(*dokument);
+        if (i >= gesetzt.size() || gesetzt.size() != tabellen.size())
+            break;
+        QTextTable *t = gesetzt[i];
+        const THtmlTabelle &h = tabellen[i];
+        if (t->rows() != int(h.Zeilen.size()))
             return html;
-        QAbstractTextDocumentLayout *l = dokument->documentLayout();
+        const auto ungeteilt = messen(html);
+        const std::vector<QTextTable *> gemessen = gesetzteTabellen(*ungeteilt);
+        if (gemessen.size() != gesetzt.size() || gemessen[i]->rows() != t->rows())
+            return html;
+        const int kopf = std::max(t->format().headerRowCount(), 1);
+        // Auf einer neuen Seite beginnt die erste Zeile unter dem Absatz mit dem Umbruch, dem Rand und dem Kopf.
+        const double neuOben = absatz + zeilenOben(*ungeteilt, gemessen[i], kopf)
+                               - ungeteilt->documentLayout()->frameBoundingRect(gemessen[i]).top();
+        double y = std::fmod(zeilenOben(*dokument, t, kopf), seite);
+        std::vector<qsizetype> vor;
+        for (int z = kopf; z < t->rows(); ++z) {
+            const double hoehe = zeilenOben(*ungeteilt, gemessen[i], z + 1) - zeilenOben(*ungeteilt, gemessen[i], z);
+            if (y + hoehe > seite && hoehe <= 0.8 * seite) {
+                vor.push_back(h.Zeilen[size_t(z)]);
+                y = neuOben;
+            }
+            y += hoehe;
+        }
+        if (vor.empty())
+            continue;
+        for (auto it = vor.rbegin(); it != vor.rend(); ++it)
+            html.insert(*it, umbruchVorZeile(h));
+        dokument = setzen(html);
+        i += vor.size();
+    }
+    // Kontrolle: was noch geteilt ist, beginnt eine neue Seite (eine Zeile je Runde).
+    for (int runde = 0; runde < 200; ++runde) {
+        const std::vector<THtmlTabelle> tabellen = oberstenTabellen(html);
+        const std::vector<QTextTable *> gesetzt = gesetzteTabellen(*dokument);
+        if (gesetzt.size() != tabellen.size())
+            return html;
         qsizetype einfuegen = -1;
         QString einschub;
         for (size_t i = 0; i < gesetzt.size() && einfuegen < 0; ++i) {
             QTextTable *t = gesetzt[i];
-            const THtmlTabelle &h = tabellen[i];
-            if (t->rows() != int(h.Zeilen.size()))
+            if (t->rows() != int(tabellen[i].Zeilen.size()))
                 return html;
-            const int kopf = t->format().headerRowCount();
-            const double ende = l->frameBoundingRect(t).bottom();
-            for (int z = std::max(kopf, 1); z < t->rows(); ++z) {
-                const double oben = l->blockBoundingRect(t->cellAt(z, 0).firstCursorPosition().block()).top();
-                const double unten = z + 1 < t->rows()
-                                         ? l->blockBoundingRect(t->cellAt(z + 1, 0).firstCursorPosition().block()).top()
-                                         : ende;
+            for (int z = std::max(t->format().headerRowCount(), 1); z < t->rows(); ++z) {
+                const double oben = zeilenOben(*dokument, t, z), unten = zeilenOben(*dokument, t, z + 1);
                 if (int(oben / seite) == int((unten - 1) / seite) || unten - oben > 0.8 * seite)
                     continue;
-                einfuegen = h.Zeilen[size_t(z)];
-                // Einen Umbruch vor einer Tabelle übergeht QTextDocument, den vor einem Absatz nicht.
-                einschub = QStringLiteral("</table><p style=\"page-break-before: always; margin-top: 0; margin-bottom: 0; "
-                                          "font-size: 1pt;\">&nbsp;</p>")
-                           + h.StartTag + h.Kopf;
+                einfuegen = tabellen[i].Zeilen[size_t(z)];
+                einschub = umbruchVorZeile(tabellen[i]);
                 break;
             }
         }
@@ -643,7 +701,9 @@ std::shared_ptr<TReportDokument> TReportEngine::setze(const TReportVorlage &v, c
     } else {
         const QSizeF seite(teil->SatzBreite(), teil->RumpfHoehe());
         auto rumpf = dokument(rumpfHtml, seite);
-        zeilenZusammenhalten(rumpfHtml, [&](const QString &neu) { return dokument(neu, seite); }, rumpf);
+        zeilenZusammenhalten(
+            rumpfHtml, [&](const QString &neu) { return dokument(neu, seite); },
+            [&](const QString &neu) { return dokument(neu); }, rumpf);
         ersterSeitenumbruchEntfaellt(*rumpf);
         seiten = rumpf->pageCount();
         teil->SetRumpf(std::move(rumpf));
