@@ -199,6 +199,14 @@ public:
                                     QStringLiteral("Spalte %1: Der Text ist länger als die %2 Zeichen, die die Spalte fasst.")
                                         .arg(s.Name)
                                         .arg(s.Laenge));
+            // Nur lange Texte (Notizen) sind mehrzeilig; ein Zeilenumbruch in einem Namen zerlegte später
+            // jede Liste, die ihn schreibt.
+            if (s.Art == TSpaltenArt::Text && s.Laenge > 0 && !felder[i].IstNull()
+                && (felder[i].Text.contains(u'\n') || felder[i].Text.contains(u'\r')))
+                throw TFormatFehler(m_datei, zeilenNr,
+                                    QStringLiteral("Spalte %1: Der Text enthält einen Zeilenumbruch; die Spalte ist "
+                                                   "einzeilig.")
+                                        .arg(s.Name));
         }
         const QString &betNrFeld = felder[size_t(m_iBetNr)].Text;
         qint64 zeilenBetNr = 0;
@@ -334,7 +342,11 @@ TSicherungsDateien TDMSicherung::TabellenSichern(qint64 betNr, int wjVon, bool g
                 parameter.append(wjVon);
             }
             QSqlQuery q = m_dm.Ausfuehren(sql, parameter, t.TbName);
-            dateien.push_back({DateiName(t), TSicherungsCsv::Schreibe(q)});
+            QSet<QString> einzeilig;
+            for (const TFDFieldDef &d : TTabellenDefinitionen::Felder(t.TbName))
+                if (TDatenTypAllgemein::Art(d.Type_) == TDatenArt::Text && d.Size > 0)
+                    einzeilig.insert(d.Name.toUpper());
+            dateien.push_back({DateiName(t), TSicherungsCsv::Schreibe(q, einzeilig)});
         } catch (const TDatenbankFehler &e) {
             throw TDatenbankFehler(Sicherungstexte::FehlerBeimSichern() + DateiName(t) + QStringLiteral(" (") + e.Meldung() + u')');
         }

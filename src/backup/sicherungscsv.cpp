@@ -146,7 +146,7 @@ QString TSicherungsCsv::UnzulaessigesSteuerzeichen(const QString &text)
     return Steuerzeichen::Erstes(text, true);
 }
 
-QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)
+QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage, const QSet<QString> &einzeilig)
 {
     QByteArray r;
     const QSqlRecord rec = abfrage.record();
@@ -172,7 +172,9 @@ QByteArray TSicherungsCsv::Schreibe(QSqlQuery &abfrage)
                                                       "korrigieren und erneut sichern.")
                                            .arg(rec.fieldName(i), QString::number(zeile), wert.toString()));
             if (wert.typeId() == QMetaType::QString) {
-                const QString zeichen = UnzulaessigesSteuerzeichen(wert.toString());
+                QString zeichen = UnzulaessigesSteuerzeichen(wert.toString());
+                if (zeichen.isEmpty() && einzeilig.contains(rec.fieldName(i).toUpper()))
+                    zeichen = Steuerzeichen::Erstes(wert.toString());
                 if (!zeichen.isEmpty())
                     throw TDatenbankFehler(QStringLiteral("Die Spalte %1 enthält in Zeile %2 das Steuerzeichen %3; "
                                                           "so ließe sich die Sicherung nicht zurückspielen. Bitte den "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +40,9 @@ class TSicherungsCsv
 public:
     // Schreibt Kopfzeile und alle Zeilen der ausgeführten Abfrage. Wirft TDatenbankFehler, wenn das
     // Lesen der Zeilen scheitert.
-    static QByteArray Schreibe(QSqlQuery &abfrage);
+    // Spalten in einzeilig (Namen groß geschrieben) dürfen keinen Zeilenumbruch enthalten: die Rücksicherung
+    // wiese die Sicherung sonst ab.
+    static QByteArray Schreibe(QSqlQuery &abfrage, const QSet<QString> &einzeilig = {});
 
     // Liest eine ganze Datei (Zeile für Zeile liest TSicherungsCsvLeser); wirft TFormatFehler (Datei, Zeile,
     // Grund) bei ungültigem Inhalt. Eine leere Datei ergibt eine Tabelle ohne Spalten und Zeilen.

@@ -1,5 +1,7 @@
 #include "core/csv.h"
 
+#include <QRegularExpression>
+
 namespace Csv {
 
 QString Feld(const QString &text)
@@ -19,6 +21,61 @@ QString Zeile(const QStringList &felder)
     for (const QString &f : felder)
         zellen.append(Feld(f));
     return zellen.join(Trenner);
+}
+
+namespace {
+
+bool beginntFormel(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// Eine negative Zahl, wie die Exporte sie schreiben: "-2,5", "-100000", "-1.234,5678" (auch "-2.5").
+bool negativeZahl(const QString &text)
+{
+    static const QRegularExpression zahl(QStringLiteral("^-[0-9][0-9.]*(,[0-9]+)?$"));
+    return zahl.match(text).hasMatch();
+}
+
+} // namespace
+
+QString MitFormelschutz(const QString &text)
+{
+    if (text.startsWith(u'\'') || (beginntFormel(text) && !negativeZahl(text)))
+        return u'\'' + text;
+    return text;
+}
+
+QString OhneFormelschutz(const QString &text)
+{
+    if (text.size() >= 2 && text.front() == u'\'' && (text[1] == u'\'' || beginntFormel(QStringView(text).mid(1))))
+        return text.mid(1);
+    return text;
+}
+
+QString ExportFeld(const QString &text)
+{
+    return Feld(MitFormelschutz(text));
+}
+
+QString ExportZeile(const QStringList &felder)
+{
+    QStringList zellen;
+    zellen.reserve(felder.size());
+    for (const QString &f : felder)
+        zellen.append(ExportFeld(f));
+    return zellen.join(Trenner);
+}
+
+QStringList ZerlegeExportZeile(QStringView zeile)
+{
+    QStringList zellen = ZerlegeZeile(zeile);
+    for (QString &z : zellen)
+        z = OhneFormelschutz(z);
+    return zellen;
 }
 
 int KopfzeileFinden(const QStringList &zeilen, const QString &anfang)
@@ -58,7 +115,7 @@ QString liesListe(const QString &text, const QString &dateiname, const QString &
         const QStringView zeile = ohneZeilenende(zeilen[i]);
         if (zeile.trimmed().isEmpty())
             continue;
-        const QStringList zellen = ZerlegeZeile(zeile);
+        const QStringList zellen = ZerlegeExportZeile(zeile);
         if (zellen.value(0).startsWith(u'*'))
             continue;
         if (zellen.size() < ueberschriften.size()) {

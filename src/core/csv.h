@@ -17,6 +17,21 @@ inline constexpr QChar Trenner = u';';
 QString Feld(const QString &text);
 // Felder mit Trenner verbunden (ohne Zeilenende).
 QString Zeile(const QStringList &felder);
+
+// Schutz vor Formeln: Eine Tabellenkalkulation liest eine Zelle, die mit "=", "+", "-", "@", Tabulator oder
+// CR beginnt, als Formel und führt sie aus. Exporte für den Anwender schreiben solche Texte mit einem
+// Apostroph davor. Eine Zahl wie "-2,5" oder "-100000" bleibt, wie sie ist: sie ist keine Formel und soll in
+// der Tabelle Zahl bleiben. Ein Text, der selbst mit einem Apostroph beginnt, bekommt ebenfalls einen davor,
+// damit OhneFormelschutz ihn unverändert zurückgibt.
+QString MitFormelschutz(const QString &text);
+// Nimmt den Apostroph ab, den MitFormelschutz davorgesetzt hat (nur vor "=", "+", "-", "@", Tabulator, CR
+// oder einem zweiten Apostroph); jeder andere Text bleibt, wie er ist.
+QString OhneFormelschutz(const QString &text);
+// Feld und Zeile eines Exports für den Anwender: mit Formelschutz, dann wie Feld und Zeile.
+QString ExportFeld(const QString &text);
+QString ExportZeile(const QStringList &felder);
+// Zerlegt eine Zeile eines solchen Exports: wie ZerlegeZeile, jede Zelle ohne Formelschutz.
+QStringList ZerlegeExportZeile(QStringView zeile);
 // Zerlegt eine Zeile (ohne Zeilenende) in ihre Felder. Was nach einem schließenden Anführungszeichen bis
 // zum Trenner folgt, gehört noch zum Feld; eine leere Zeile ergibt ein leeres Feld.
 QStringList ZerlegeZeile(QStringView zeile);
@@ -24,7 +39,7 @@ QStringList ZerlegeZeile(QStringView zeile);
 // keine. Kommentarzeilen vor der Kopfzeile werden so übersprungen.
 int KopfzeileFinden(const QStringList &zeilen, const QString &anfang);
 
-// Liest eine Liste, wie sie der Export einer Liste schreibt: Kommentarzeilen, dann die Kopfzeile, die mit der
+// Liest eine Liste, wie sie der Export einer Liste schreibt (Zellen ohne Formelschutz): Kommentarzeilen, dann die Kopfzeile, die mit der
 // ersten Überschrift beginnt und deren erste Zellen genau die Überschriften sind; danach ist jede Zeile, die
 // nicht leer ist und deren erste Zelle nicht mit "*" beginnt, ein Datensatz mit mindestens so vielen Zellen.
 // datensatz liest die Zellen eines Datensatzes und liefert den Grund, wenn er abgewiesen wird, sonst leer.

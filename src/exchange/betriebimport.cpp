@@ -2,7 +2,7 @@
 
 #include "core/csv.h"
 #include "core/formatfehler.h"
-#include "core/steuerzeichen.h"
+#include "core/eingabetext.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betriebsliste.h"
@@ -36,18 +36,27 @@ TPlzOrt plzUndOrt(const QString &zelle)
     return {erstes, i < 0 ? t : t.mid(i + 1).trimmed()};
 }
 
-// Die Stammdaten des Kopfs werden gespeichert: Steuerzeichen darin schnitten den Text in der Datenbank ab
-// oder ließen die Sicherung des Betriebs scheitern.
+// Die Stammdaten des Kopfs werden gespeichert und gesichert: nach der Regel für Eingabetexte (Steuerzeichen
+// schnitten den Text in der Datenbank ab oder ließen die Sicherung scheitern, ein Zeichen außerhalb von
+// Windows-1252 den Export) und nicht länger als ihre Spalte (sonst scheiterte das Speichern in der Datenbank).
 void kopfTextePruefen(const TBetriebImportKopf &k, const QString &dateiname)
 {
     const std::pair<const QString *, const char16_t *> texte[] = {
         {&k.Name, u"Betrieb"}, {&k.Strasse, u"Strasse"},   {&k.Ort, u"Ort"},
         {&k.Berater, u"Berater"}, {&k.Nachname, u"Nachname"}, {&k.Vorname, u"Vorname"}};
-    for (const auto &[text, marke] : texte)
-        if (const QString zeichen = Steuerzeichen::Erstes(*text); !zeichen.isEmpty())
-            throw TFormatFehler(dateiname, 0,
-                                QStringLiteral("Die Angabe \"%1\" im Kopf der Datei %2 enthält das Steuerzeichen %3.")
-                                    .arg(QString::fromUtf16(marke), dateiname, zeichen));
+    constexpr int MaxLaenge = 75; // Spalten BETRIEBSNAME, STRASSE, ORT, BERATER, NACHNAME, VORNAME
+    for (const auto &[text, marke] : texte) {
+        const QString angabe = QString::fromUtf16(marke);
+        const int zeile = k.Zeilen.value(angabe);
+        if (const QString grund = Eingabetext::Grund(*text); !grund.isEmpty())
+            throw TFormatFehler(dateiname, zeile,
+                                QStringLiteral("Die Angabe \"%1\" im Dateikopf %2").arg(angabe, grund));
+        if (text->size() > MaxLaenge)
+            throw TFormatFehler(dateiname, zeile,
+                                QStringLiteral("Die Angabe \"%1\" im Dateikopf ist länger als %2 Zeichen.")
+                                    .arg(angabe)
+                                    .arg(MaxLaenge));
+    }
 }
 
 } // namespace
@@ -56,10 +65,12 @@ TBetriebImportKopf TBetriebImport::KopfLesen(const QString &text)
 {
     TBetriebImportKopf k;
     int behalten = 0;
+    int nr = 0;
     for (QStringView z : QStringView(text).split(u'\n')) {
+        ++nr;
         if (z.endsWith(u'\r'))
             z.chop(1);
-        const QStringList zellen = Csv::ZerlegeZeile(z);
+        const QStringList zellen = Csv::ZerlegeExportZeile(z);
         if (zellen.size() < 4)
             continue;
         if (++behalten > KopfZeilen)
@@ -74,18 +85,24 @@ TBetriebImportKopf TBetriebImport::KopfLesen(const QString &text)
             k.JahrGefunden = true;
         } else if (beginnt(u"Betrieb")) {
             k.Name = wert;
+            k.Zeilen.insert(QStringLiteral("Betrieb"), nr);
         } else if (beginnt(u"Strasse")) {
             k.Strasse = wert;
+            k.Zeilen.insert(QStringLiteral("Strasse"), nr);
         } else if (beginnt(u"PLZ")) {
             k.PLZ = Zahltext::intOder0(plzUndOrt(wert).Plz);
         } else if (beginnt(u"Ort")) {
             k.Ort = plzUndOrt(wert).Ort;
+            k.Zeilen.insert(QStringLiteral("Ort"), nr);
         } else if (beginnt(u"Berater")) {
             k.Berater = wert;
+            k.Zeilen.insert(QStringLiteral("Berater"), nr);
         } else if (beginnt(u"Nachname")) {
             k.Nachname = wert;
+            k.Zeilen.insert(QStringLiteral("Nachname"), nr);
         } else if (beginnt(u"Vorname")) {
             k.Vorname = wert;
+            k.Zeilen.insert(QStringLiteral("Vorname"), nr);
         }
     }
     return k;
@@ -124,6 +141,8 @@ QString TBetriebImport::Pruefen(int monat, const TBetriebsListe &betriebe) const
     // Ohne Zeile "Düngejahr" entstünde das Jahr 0.
     if (!Kopf.JahrGefunden || Kopf.Jahr < 1000 || Kopf.Jahr > 9999)
         return QStringLiteral("Düngejahr fehlt.");
+    if (const QString fehler = TNeuesDuengejahr::NamePruefen(Kopf.Name); !fehler.isEmpty())
+        return fehler;
     return betriebe.CheckBetriebParameter(Kopf.BetNr, WJVon(monat));
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/schlagimport.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class TBedarfsBerechnung;
@@ -18,6 +19,8 @@ struct TBetriebImportKopf
     bool JahrGefunden = false;
     QString Name, Strasse, Ort, Berater, Nachname, Vorname;
     int PLZ = 0;
+    // Zeile (ab 1) der Datei, aus der eine Angabe stammt, je Bezeichnung ("Betrieb", "Strasse", ...).
+    QHash<QString, int> Zeilen;
 };
 
 // Ein Betrieb aus einer Betriebsdatei: Kopf lesen und prüfen, Betriebsjahr anlegen und alle Schläge der

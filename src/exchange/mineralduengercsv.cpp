@@ -1,7 +1,7 @@
 #include "exchange/mineralduengercsv.h"
 
 #include "core/csv.h"
-#include "core/steuerzeichen.h"
+#include "core/eingabetext.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
@@ -18,11 +18,12 @@ namespace {
 // Die ersten beiden Spalten sind Texte, die übrigen Gehalte in Prozent.
 constexpr int ErsteZahlSpalte = 2;
 
-// Bezeichnung und Kürzel, wie im Dialog auf 75 Zeichen gekürzt; Steuerzeichen weist die Sicherung ab.
+// Bezeichnung und Kürzel, wie im Dialog auf 75 Zeichen gekürzt; Steuerzeichen weist die Sicherung ab, ein
+// Zeichen außerhalb von Windows-1252 der Export.
 QString textLesen(TMineralDungEigen &d, const QString &spalte, const QString &text)
 {
-    if (const QString zeichen = Steuerzeichen::Erstes(text); !zeichen.isEmpty())
-        return QStringLiteral("Der Text enthält das Steuerzeichen %1.").arg(zeichen);
+    if (const QString grund = Eingabetext::Grund(text); !grund.isEmpty())
+        return QStringLiteral("Der Text ") + grund;
     d.SetValue(spalte, text.left(TMineralDungEigen::MaxTextLaenge), u'S');
     return QString();
 }
@@ -83,14 +84,14 @@ QString TMineralDuengerCsv::DateiFilter()
 QString TMineralDuengerCsv::Text(const TMineralDungEigenListe &liste)
 {
     QString text = KommentarBlock();
-    text += Csv::Zeile(Ueberschriften()) + QStringLiteral("\r\n");
+    text += Csv::ExportZeile(Ueberschriften()) + QStringLiteral("\r\n");
     for (const TMineralDungEigen *d : liste) {
         QStringList zellen;
         for (int s = 0; s < AnzahlSpalten; ++s) {
             const QString &spalte = Spalten()[s];
             zellen.append(s < ErsteZahlSpalte ? d->GetValue(spalte) : Zahltext::festkomma(d->GetValueExt(spalte), 4));
         }
-        text += Csv::Zeile(zellen) + QStringLiteral("\r\n");
+        text += Csv::ExportZeile(zellen) + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "exchange/schlagexport.h"
 #include "exchange/importexportparams.h"
 
+#include "core/csv.h"
 #include "core/felddef.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
@@ -82,10 +83,7 @@ QStringList Kommentar()
 
 QString Zelle(const QString &wert)
 {
-    if (!wert.contains(u';') && !wert.contains(u'"') && !wert.contains(u'\n') && !wert.contains(u'\r'))
-        return wert;
-    QString w = wert;
-    return u'"' + w.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return Csv::ExportFeld(wert);
 }
 
 QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege, bool erweitert)

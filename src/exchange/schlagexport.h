@@ -31,7 +31,8 @@ QStringList Kommentar();
 // mineralischer Düngung (je Art eine Zeile "Datenart" mit den Überschriften davor), am Ende die
 // verfügbaren Wirtschaftsdünger.
 QStringList Zeilen(const TBetrieb &betrieb, const std::vector<const TSchlag *> &schlaege, bool erweitert = false);
-// Eine Zelle: mit ";" oder '"' in Anführungszeichen, innere Anführungszeichen verdoppelt.
+// Eine Zelle: mit Formelschutz (Csv::MitFormelschutz), mit ";", '"' oder Zeilenumbruch in Anführungszeichen,
+// innere Anführungszeichen verdoppelt.
 QString Zelle(const QString &wert);
 // Dateiname des Vorschlags: "Schlagexport_<Betriebsnummer>-<WJVON>.csv".
 QString DateiVorschlag(const TBetrieb &betrieb);

@@ -1,5 +1,7 @@
 #include "exchange/schlagimport.h"
 
+#include "core/csv.h"
+#include "core/eingabetext.h"
 #include "core/formatfehler.h"
 #include "core/steuerzeichen.h"
 #include "core/textdatei.h"
@@ -11,6 +13,7 @@
 #include "storage/datenmodul.h"
 #include "storage/transaktion.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -91,6 +94,32 @@ bool alleLeer(const QStringList &zellen)
     return true;
 }
 
+// Warum ein gelesener Kennwert nicht gespeichert werden darf (leer, wenn er passt): Kennzeichen mit festem
+// Wertebereich und Tagesdaten (JJJJMMTT, 0 für "noch nicht"). Ein Wert daneben würde sonst still gespeichert und
+// verfälschte Planung und Prüfung (ein Status 7 ist weder aktiv noch inaktiv).
+QString kennwertGrund(const QString &feld, const TWertListe &werte)
+{
+    struct Bereich { const char16_t *feld; int min, max; };
+    static const Bereich bereiche[] = {
+        {u"N_ROT", 0, 1}, {u"WSG", 0, 1}, {u"SCHLAG_STATUS", 0, 2}, {u"ERNTEREST_VERBLEIB_FELD", 0, 1},
+        {u"ERNTEVERFRUEHUNG", 0, 1}, {u"ANBAU_AB_JUNI", 0, 1}, {u"HERBST_DUENGUNG", 0, 1}, {u"HERBSTDUENGUNG", 0, 1},
+        {u"OHNE_BEERNTUNG", 0, 1}, {u"GEMUESE_EINARBEITUNG", 0, 1}, {u"MONAT", 0, 12}};
+    for (const Bereich &b : bereiche) {
+        if (feld != QStringView(b.feld))
+            continue;
+        const qint64 v = werte.GetValueInt64(feld);
+        if (v < b.min || v > b.max)
+            return QStringLiteral("%1 liegt nicht zwischen %2 und %3.").arg(v).arg(b.min).arg(b.max);
+        return {};
+    }
+    if (feld == u"AUSGEBRACHT_AM" || feld == u"AUSSAATDATUM") {
+        const qint64 v = werte.GetValueInt64(feld);
+        if (v != 0 && !QDate::fromString(QString::number(v), QStringLiteral("yyyyMMdd")).isValid())
+            return QStringLiteral("%1 ist kein Datum JJJJMMTT (0 für noch nicht).").arg(v);
+    }
+    return {};
+}
+
 // Liest die Zellen eines Blocks ab seinem Anfang; prüft Textlängen und merkt unlesbare Zahlen. In den Blöcken
 // der Schlagzeile (block 0 bis 3) bleibt eine unlesbare Zelle offen, in erweiterten Zeilen (block -1, immer
 // ein neuer Datensatz) gilt sie als 0.
@@ -104,10 +133,16 @@ void blockLesen(const TExportBlock &block, const QStringList &zellen, TWertListe
         if (laenge > 0 && wert.size() > laenge)
             throw TFormatFehler(datei, zeile,
                                 QStringLiteral("Spalte \"%1\": der Text ist länger als %2 Zeichen.").arg(sp.Ueberschrift).arg(laenge));
+        if (laenge > 0)
+            if (const QString grund = Eingabetext::Grund(wert); !grund.isEmpty())
+                throw TFormatFehler(datei, zeile, QStringLiteral("Spalte \"%1\": der Text %2").arg(sp.Ueberschrift, grund));
         if (!TImportExportParams::ZelleLesen(ziel, sp.Feld, block.Tabelle, wert)) {
             unlesbar.push_back({zeile, sp.Ueberschrift, wert, sp.Feld, blockNr});
             if (blockNr < 0)
                 TImportExportParams::NullSetzen(ziel, sp.Feld, block.Tabelle);
+        } else if (!wert.isEmpty()) {
+            if (const QString grund = kennwertGrund(sp.Feld, ziel); !grund.isEmpty())
+                throw TFormatFehler(datei, zeile, QStringLiteral("Spalte \"%1\": %2").arg(sp.Ueberschrift, grund));
         }
     }
 }
@@ -264,9 +299,12 @@ TSchlagImportDatei TSchlagImportDatei::Lesen(const QByteArray &daten, const QStr
             continue;
         }
         bool offen = false;
-        const QStringList zellen = zerlege(z, offen);
+        QStringList zellen = zerlege(z, offen);
         if (offen)
             throw TFormatFehler(dateiname, nr, QStringLiteral("Ein Anführungszeichen wird nicht geschlossen."));
+        // Der Export schützt Texte wie "=..." mit einem Apostroph vor der Tabellenkalkulation; er gehört nicht zum Wert.
+        for (QString &c : zellen)
+            c = Csv::OhneFormelschutz(c);
         const QString erste = zellen.first();
         const TImportDatenArt art = TDatenArten::GetDatenArt(erste);
         if (art == TImportDatenArt::Unbekannt)
@@ -830,9 +868,16 @@ TSchlagImport::TAbgleich TSchlagImport::abgleichen(TBetrieb &b) const
             for (const TImportKultur &k : q.Kulturen) {
                 TFrucht *f = b.Fruechte.Anfuegen();
                 const int fruchtID = naechsteFruchtID++;
-                const int zeile = katalog->GetZeile(k.Werte.GetValueInt(QStringLiteral("FRUCHTNR")));
-                if (zeile >= 0)
-                    katalog->NachSchlageWerteLaden(zeile, *f);
+                const int fruchtNr = k.Werte.GetValueInt(QStringLiteral("FRUCHTNR"));
+                const int zeile = katalog->GetZeile(fruchtNr);
+                // Eine Kultur, die der Katalog des Jahres nicht kennt, hätte weder Bedarf noch Kulturart.
+                if (zeile < 0)
+                    throw TFormatFehler(m_datei.Datei, k.Zeile,
+                                        QStringLiteral("Spalte \"FruchtNr\": Die Kultur %1 gibt es im Kulturkatalog %2 "
+                                                       "nicht; nichts wurde importiert.")
+                                            .arg(fruchtNr)
+                                            .arg(jahr));
+                katalog->NachSchlageWerteLaden(zeile, *f);
                 b.SetDefaultWertFelderInWertListe(*f, true);
                 f->CopyFrom(k.Werte);
                 f->SetSchlag_ID(id);

@@ -1,6 +1,7 @@
 #include "farm/betriebsliste.h"
 
 #include "core/datumfuncs.h"
+#include "core/eingabetext.h"
 #include "storage/datenmodul.h"
 
 #include <QDate>
@@ -49,6 +50,10 @@ QString TNeuesDuengejahr::BeginnPruefen(int wjVon, const QDate &heute)
 
 QString TNeuesDuengejahr::NamePruefen(const QString &name)
 {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Bitte einen Betriebsnamen angeben; er darf nicht nur aus Leerzeichen bestehen.");
+    if (const QString fehler = Eingabetext::Pruefe(name, QStringLiteral("Betriebsname")); !fehler.isEmpty())
+        return fehler;
     if (name.size() > NameMaxLaenge)
         return QStringLiteral("Der Betriebsname darf höchstens %1 Zeichen lang sein.").arg(NameMaxLaenge);
     return QString();

@@ -9,7 +9,8 @@
 class TDM;
 
 // Regeln für ein neues Betriebsjahr, gemeinsam für den Dialog "Betrieb anlegen" und kamvero-cli: das
-// Düngejahr im erlaubten Bereich, Beginn am Ersten eines Monats, der Name höchstens 75 Zeichen.
+// Düngejahr im erlaubten Bereich, Beginn am Ersten eines Monats, der Name nicht leer, höchstens 75 Zeichen und
+// nach der Regel für Eingabetexte (Windows-1252, keine Steuerzeichen).
 struct TNeuesDuengejahr
 {
     static constexpr int JahrMin = 2017;
@@ -23,7 +24,8 @@ struct TNeuesDuengejahr
     static QString JahrPruefen(int jahr, const QDate &heute);
     // Meldung, wenn WJVON (jjjjmmtt) kein Erster eines Monats im erlaubten Bereich ist; sonst leer.
     static QString BeginnPruefen(int wjVon, const QDate &heute);
-    // "Der Betriebsname darf höchstens 75 Zeichen lang sein." oder leer.
+    // Meldung für einen leeren Namen (auch nur Leerzeichen), ein unzulässiges Zeichen oder mehr als 75 Zeichen;
+    // sonst leer.
     static QString NamePruefen(const QString &name);
     // WJVON (jjjjmmtt) für den Ersten des Monats.
     static int WJVon(int jahr, int monat);

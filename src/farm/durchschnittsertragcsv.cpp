@@ -1,10 +1,11 @@
 #include "farm/durchschnittsertragcsv.h"
 
 #include "core/csv.h"
-#include "core/steuerzeichen.h"
+#include "core/eingabetext.h"
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "storage/tabellendefinitionen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,15 @@ Art spaltenArt(const QString &spalte)
     if (spalte.endsWith(QStringLiteral("_FLAECHE")) || spalte.endsWith(QStringLiteral("_ERNTEMENGE")))
         return Art::Gleit;
     return Art::Text;
+}
+
+// Länge der Textspalte in der Tabelle; ein längerer Text ließe das Speichern mit einem Fehler der Datenbank scheitern.
+int textLaenge(const QString &spalte)
+{
+    for (const TFDFieldDef &f : TTabellenDefinitionen::Felder(QStringLiteral("VORJAHRESERTRAEGE")))
+        if (f.Name.compare(spalte, Qt::CaseInsensitive) == 0)
+            return f.Size;
+    return 0;
 }
 
 QString zellenText(const TDurchschnittsertragObj &e, const QString &spalte)
@@ -63,8 +73,10 @@ QString zelleLesen(TDurchschnittsertragObj &e, const QString &spalte, const QStr
         break;
     }
     case Art::Text:
-        if (const QString zeichen = Steuerzeichen::Erstes(text); !zeichen.isEmpty())
-            return QStringLiteral("Der Text enthält das Steuerzeichen %1.").arg(zeichen);
+        if (const QString grund = Eingabetext::Grund(text); !grund.isEmpty())
+            return QStringLiteral("Der Text ") + grund;
+        if (const int laenge = textLaenge(spalte); laenge > 0 && text.size() > laenge)
+            return QStringLiteral("Der Text ist länger als %1 Zeichen.").arg(laenge);
         e.SetValue(spalte, text, u'S');
         break;
     }
@@ -139,12 +151,12 @@ QString TDurchschnittsertragCsv::DateiFilter(bool nKulisse)
 QString TDurchschnittsertragCsv::Text(const TDurchschnittsertragsListe &liste, bool nKulisse)
 {
     QString text = KommentarBlock();
-    text += Csv::Zeile(Ueberschriften()) + QStringLiteral("\r\n");
+    text += Csv::ExportZeile(Ueberschriften()) + QStringLiteral("\r\n");
     for (const TDurchschnittsertragObj *e : liste.GetErtraege(nKulisse)) {
         QStringList zellen;
         for (const QString &s : Spalten())
             zellen.append(zellenText(*e, s));
-        text += Csv::Zeile(zellen) + QStringLiteral("\r\n");
+        text += Csv::ExportZeile(zellen) + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -145,8 +145,8 @@ QStringList TKulturAnbau::DiagnoseZeilen(const TSchlag &schlag, const std::vecto
     QStringList namen;
     for (int i = 0; i < erste.Count(); ++i)
         namen << erste.GetWert(i)->Name;
-    zeilen << Csv::Zeile(namen);
-    zeilen << Csv::Zeile({schlag.GetValue(QStringLiteral("SCHLAG_NR")), schlag.Name(),
+    zeilen << Csv::ExportZeile(namen);
+    zeilen << Csv::ExportZeile({schlag.GetValue(QStringLiteral("SCHLAG_NR")), schlag.Name(),
                           Zahltext::format(u"%.2n ha", schlag.Flaeche()),
                           QStringLiteral("N-Kulisse=") + QString::number(schlag.N_Rot() ? 1 : 0),
                           QStringLiteral("WSG=") + QString::number(schlag.WSG() ? 1 : 0)});
@@ -164,7 +164,7 @@ QStringList TKulturAnbau::DiagnoseZeilen(const TSchlag &schlag, const std::vecto
                 werte << w->Wert;
             }
         }
-        zeilen << Csv::Zeile(werte);
+        zeilen << Csv::ExportZeile(werte);
     }
     return zeilen;
 }

@@ -339,6 +339,11 @@ TEST_F(Sicherung, ManipulierteSicherungAendertNichts)
          ersetzeDatei(u"SCHLAEGE.csv", QByteArray("BETRIEBSNUMMER;WJVON;SCHLAG_ID;SCHLAGNAME\r\n\"12345\";20240701;0;\"Am Kirchweg\"\r\n"
                                                    "\"12345\";20240701;0;\"Am Kirchweg\"\r\n")),
          u"SCHLAEGE.csv, Zeile 3: SCHLAG_ID 0 steht im Düngejahr 20240701 mehrfach."},
+        // Ein Name mit Zeilenumbruch zerlegte später die Schlagliste; nur Notizen sind mehrzeilig.
+        {"Zeilenumbruch im Schlagnamen",
+         ersetzeDatei(u"SCHLAEGE.csv", QByteArray("BETRIEBSNUMMER;WJVON;SCHLAG_ID;SCHLAGNAME\r\n\"12345\";20240701;0;\"Am\r\n"
+                                                   "Kirchweg\"\r\n")),
+         u"SCHLAEGE.csv, Zeile 2: Spalte SCHLAGNAME: Der Text enthält einen Zeilenumbruch; die Spalte ist einzeilig."},
     };
     for (const Fall &f : faelle) {
         TZipInhalt z = echt;

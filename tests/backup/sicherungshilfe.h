@@ -79,11 +79,12 @@ inline qint64 ZeilenImAbbild(const TAbbild &a)
     return n;
 }
 
-// Ein Text mit allem, was eine CSV-Datei stören kann: führende Null und Leerzeichen, Anführungszeichen,
-// Trennzeichen, Zeilenumbruch, Umlaute, nachgestelltes Leerzeichen.
+// Ein Text mit allem, was eine CSV-Datei stören kann und in einer einzeiligen Spalte stehen darf: führende Null
+// und Leerzeichen, Anführungszeichen, Trennzeichen, Tabulator, Umlaute, nachgestelltes Leerzeichen. Zeilenumbrüche
+// stehen nur in den Notizen (NotizEinfuegen).
 inline QString stoerText(int zeile, int spalte, int laenge)
 {
-    const QString t = QStringLiteral("0%1%2 \"a\";b\r\nÄö ß, x ").arg(zeile).arg(spalte);
+    const QString t = QStringLiteral("0%1%2 \"a\";b\tÄö ß, x ").arg(zeile).arg(spalte);
     return laenge > 0 ? t.left(laenge) : t;
 }
 

@@ -52,6 +52,20 @@ TEST_F(Betriebsbefehle, AnlegenAuflistenLoeschen)
     r = cli({QStringLiteral("betrieb-anlegen"), QStringLiteral("0"), QStringLiteral("20240701"), QStringLiteral("X")});
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.err, QStringLiteral("Betriebsnummer ist ungültig."));
+    // Ein Name, mit dem sich der Betrieb nicht sichern oder exportieren ließe, wird gar nicht erst angelegt.
+    struct Fall { QString name; QString meldung; };
+    const Fall namen[] = {
+        {QStringLiteral("Hof\u0007Nord"), QStringLiteral("Das Feld „Betriebsname“ enthält das Steuerzeichen U+0007.")},
+        {QStringLiteral("Łąka"), QStringLiteral("Das Feld „Betriebsname“ enthält das Zeichen „Ł“ (U+0141), das sich in "
+                                               "Windows-1252 nicht speichern lässt.")},
+        {QStringLiteral("   "), QStringLiteral("Bitte einen Betriebsnamen angeben; er darf nicht nur aus Leerzeichen "
+                                              "bestehen.")},
+    };
+    for (const Fall &f : namen) {
+        r = cli({QStringLiteral("betrieb-anlegen"), QStringLiteral("99"), QStringLiteral("20240701"), f.name});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err, f.meldung);
+    }
 
     r = cli({QStringLiteral("betriebe")});
     EXPECT_EQ(r.rc, 0);

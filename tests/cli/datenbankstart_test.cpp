@@ -128,8 +128,9 @@ TEST(CliStart, UnbrauchbareDatenbankNurMitOptionBeiseitelegen)
     EXPECT_GT(QFileInfo(datei).size(), 30000);
 }
 
-// Namen, die wie Optionen von Qt aussehen oder Steuerzeichen enthalten, kommen unverändert in die
-// Datenbank; betriebe zeigt Steuerzeichen sichtbar. Ein Düngejahr im Jahr 9999 wird nicht angelegt.
+// Namen, die wie Optionen von Qt aussehen, kommen unverändert in die Datenbank; betriebe zeigt Tabulator und
+// Rückstrich sichtbar. Steuerzeichen und Zeichen außerhalb von Windows-1252 nimmt schon betrieb-anlegen nicht
+// an (der Betrieb ließe sich sonst nicht sichern oder exportieren). Ein Düngejahr im Jahr 9999 wird nicht angelegt.
 TEST(CliStart, NamenUndGrenzjahr)
 {
     QTemporaryDir home;
@@ -143,7 +144,7 @@ TEST(CliStart, NamenUndGrenzjahr)
     const Fall faelle[] = {
         {"1", "20250101", QStringLiteral("-platform xyz"), QStringLiteral("-platform xyz")},
         {"2", "20250101", QStringLiteral("-reverse"), QStringLiteral("-reverse")},
-        {"3", "20250101", QStringLiteral("A\tB\x1b[31mC\\D\u202e"), QStringLiteral("A\\tB\\x1b[31mC\\\\D\\u202e")},
+        {"3", "20250101", QStringLiteral("A\tB[31mC\\D"), QStringLiteral("A\\tB[31mC\\\\D")},
         {"4", "20250101", QStringLiteral("Ende"), QStringLiteral("Ende")},
     };
     for (const Fall &f : faelle) {
@@ -157,6 +158,13 @@ TEST(CliStart, NamenUndGrenzjahr)
     ASSERT_EQ(zeilen.size(), 4) << liste.out.toStdString();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(zeilen[i].section(u'\t', 2), faelle[i].ausgabe) << zeilen[i].toStdString();
+
+    for (const QString &name : {QStringLiteral("A\x1b[31mC"), QStringLiteral("D\u202e")}) {
+        const CliErgebnis r = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("6"), QStringLiteral("20250101"), name},
+                                        home.path());
+        EXPECT_EQ(r.rc, 1) << name.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Das Feld „Betriebsname“ enthält das "))) << r.err.toStdString();
+    }
 
     // Ein Düngejahr im Jahr 9999 nimmt schon betrieb-anlegen nicht an (erlaubte Jahre wie im Dialog).
     const CliErgebnis spaet = starteCli({QStringLiteral("betrieb-anlegen"), QStringLiteral("5"), QStringLiteral("99990701"),

@@ -1,6 +1,7 @@
 // CSV-Zeilen und Textdateien: Felder quoten und zerlegen, Windows-1252 hin und zurück, Byte-Order-Mark beim
 // Lesen, Schreiben ganz oder gar nicht.
 #include "core/csv.h"
+#include "core/eingabetext.h"
 #include "core/formatfehler.h"
 #include "core/steuerzeichen.h"
 #include "core/textdatei.h"
@@ -32,6 +33,60 @@ TEST(Csv, FelderHinUndZurueck)
         const QString zeile = Csv::Zeile({QStringLiteral("1"), f.feld, QStringLiteral("2")});
         EXPECT_EQ(Csv::ZerlegeZeile(zeile), (QStringList{QStringLiteral("1"), f.feld, QStringLiteral("2")}));
     }
+}
+
+TEST(Csv, FormelschutzHinUndZurueck)
+{
+    struct Fall { const char *warum; QString text; QString geschrieben; };
+    const Fall faelle[] = {
+        {"Befehl über DDE", QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=cmd|' /C calc'!A0")},
+        {"Funktion mit @", QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {"Pluszeichen", QStringLiteral("+1"), QStringLiteral("'+1")},
+        {"Rechnung mit Minus", QStringLiteral("-2+3"), QStringLiteral("'-2+3")},
+        {"Tabulator am Anfang", QStringLiteral("\tx"), QStringLiteral("'\tx")},
+        {"CR am Anfang", QStringLiteral("\rx"), QStringLiteral("\"'\rx\"")},
+        {"Text mit Apostroph am Anfang", QStringLiteral("'=x"), QStringLiteral("''=x")},
+        {"nur ein Apostroph", QStringLiteral("'"), QStringLiteral("''")},
+        {"Apostroph vor Buchstaben", QStringLiteral("'s Feld"), QStringLiteral("''s Feld")},
+        {"negative Zahl bleibt Zahl", QStringLiteral("-2,5"), QStringLiteral("-2,5")},
+        {"nicht gesetzte Korrektur bleibt Zahl", QStringLiteral("-100000"), QStringLiteral("-100000")},
+        {"mit Tausenderpunkt", QStringLiteral("-1.234,5678"), QStringLiteral("-1.234,5678")},
+        {"Minus ohne Zahl", QStringLiteral("-"), QStringLiteral("'-")},
+        {"Minus mit Komma ohne Stellen", QStringLiteral("-2,"), QStringLiteral("'-2,")},
+        {"Gleichheitszeichen innen bleibt", QStringLiteral("a=b"), QStringLiteral("a=b")},
+        {"leer bleibt leer", QString(), QString()},
+        {"mit Trenner gequotet", QStringLiteral("=1;2"), QStringLiteral("\"'=1;2\"")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Csv::ExportFeld(f.text), f.geschrieben);
+        const QString zeile = Csv::ExportZeile({QStringLiteral("1"), f.text, QStringLiteral("-3")});
+        EXPECT_EQ(Csv::ZerlegeExportZeile(zeile), (QStringList{QStringLiteral("1"), f.text, QStringLiteral("-3")}));
+    }
+    // Ein Apostroph, den kein Export davorgesetzt hat, bleibt beim Lesen stehen.
+    EXPECT_EQ(Csv::OhneFormelschutz(QStringLiteral("'abc")), QStringLiteral("'abc"));
+}
+
+TEST(Eingabetext, WindowsZeichenOhneSteuerzeichen)
+{
+    struct Fall { const char *warum; QString text; bool mehrzeilig; QString meldung; };
+    const Fall faelle[] = {
+        {"Umlaute, Euro und Tabulator", QStringLiteral("Öko-Wiese € ½\tNord"), false, QString()},
+        {"leer", QString(), false, QString()},
+        {"polnisch", QStringLiteral("Łąka"), false,
+         QStringLiteral("Das Feld „Name“ enthält das Zeichen „Ł“ (U+0141), das sich in Windows-1252 nicht speichern lässt.")},
+        {"Emoji als ein Zeichen", QStringLiteral("a\U0001F600"), false,
+         QStringLiteral("Das Feld „Name“ enthält das Zeichen „\U0001F600“ (U+1F600), das sich in Windows-1252 nicht "
+                        "speichern lässt.")},
+        {"Steuerzeichen", QStringLiteral("a\u0007"), false, QStringLiteral("Das Feld „Name“ enthält das Steuerzeichen U+0007.")},
+        {"Zeilenumbruch einzeilig", QStringLiteral("a\nb"), false, QStringLiteral("Das Feld „Name“ enthält das Steuerzeichen U+000A.")},
+        {"Zeilenumbruch mehrzeilig", QStringLiteral("a\r\nb"), true, QString()},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        EXPECT_EQ(Eingabetext::Pruefe(f.text, QStringLiteral("Name"), f.mehrzeilig), f.meldung);
+    }
+    EXPECT_EQ(Eingabetext::Feldname(QStringLiteral("&Zulassungs-,\rNummer :")), QStringLiteral("Zulassungs-, Nummer"));
 }
 
 TEST(Csv, ZeilenZerlegen)

@@ -112,6 +112,34 @@ TEST(BetriebimportKopf, SteuerzeichenInDenStammdaten)
     }
 }
 
+// Was der Kopf bringt, wird gespeichert, gesichert und exportiert: die Regel für Eingabetexte und die Länge der
+// Spalte gelten mit Datei und Zeile; ein leerer Name lässt nichts anlegen.
+TEST(BetriebimportKopf, TexteNachDerEingaberegelUndMitZeile)
+{
+    const QString kopf = QStringLiteral("InVekoS-Nr;12345;;\r\nDüngejahr;2025;;\r\n");
+    struct Fall { const char *warum; QString zeile; QString meldung; };
+    const Fall faelle[] = {
+        {"Zeichen außerhalb von Windows-1252", QStringLiteral("Betrieb;Łąka;;"),
+         QStringLiteral("Datei b.csv, Zeile 3: Die Angabe \"Betrieb\" im Dateikopf enthält das Zeichen „Ł“ (U+0141), das "
+                        "sich in Windows-1252 nicht speichern lässt.")},
+        {"zu lange Straße", QStringLiteral("Strasse;") + QString(76, u'x') + QStringLiteral(";;"),
+         QStringLiteral("Datei b.csv, Zeile 3: Die Angabe \"Strasse\" im Dateikopf ist länger als 75 Zeichen.")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.warum);
+        try {
+            TBetriebImport::Lesen((kopf + f.zeile + QStringLiteral("\r\n") + schlagliste()).toUtf8(), QStringLiteral("b.csv"));
+            ADD_FAILURE() << "angenommen";
+        } catch (const TFormatFehler &e) {
+            EXPECT_EQ(e.Meldung(), f.meldung);
+        }
+    }
+    const TBetriebImport leer = TBetriebImport::Lesen((kopf + QStringLiteral("Betrieb;   ;;\r\n") + schlagliste()).toUtf8(),
+                                                      QStringLiteral("b.csv"));
+    EXPECT_EQ(leer.Pruefen(1, TBetriebsListe()),
+              QStringLiteral("Bitte einen Betriebsnamen angeben; er darf nicht nur aus Leerzeichen bestehen."));
+}
+
 TEST(BetriebimportKopf, PruefungUndInfo)
 {
     TBetriebsListe betriebe;

@@ -28,6 +28,23 @@ const QString Kopf = QStringLiteral(
 
 } // namespace
 
+TEST(MineralDuengerCsv, FormelnMitApostrophUndUnveraendertZurueck)
+{
+    TMineralDungEigenListe liste;
+    duenger(liste, QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("@A1"), 27, 13.5);
+    duenger(liste, QStringLiteral("-2+3"), QStringLiteral("+1"), 20, 8.25, 20);
+    const QString text = TMineralDuengerCsv::Text(liste);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"'=HYPERLINK(\"\"x\"\")\";'@A1;27,0000;"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n'-2+3;'+1;20,0000;"))) << text.toStdString();
+    const TMineralDuengerCsv::TLeseErgebnis r = TMineralDuengerCsv::LiesText(text, QStringLiteral("m.csv"));
+    ASSERT_TRUE(r.Ok()) << r.Fehler.toStdString();
+    ASSERT_EQ(r.Duenger.size(), 2u);
+    EXPECT_EQ(r.Duenger[0]->GetValue(QStringLiteral("MINERAL_DUENGER_NAME")), QStringLiteral("=HYPERLINK(\"x\")"));
+    EXPECT_EQ(r.Duenger[0]->GetValue(QStringLiteral("KUERZEL")), QStringLiteral("@A1"));
+    EXPECT_EQ(r.Duenger[1]->GetValue(QStringLiteral("MINERAL_DUENGER_NAME")), QStringLiteral("-2+3"));
+    EXPECT_EQ(r.Duenger[1]->GetValue(QStringLiteral("KUERZEL")), QStringLiteral("+1"));
+}
+
 TEST(MineralDuengerCsv, DateiinhaltUndDateiname)
 {
     TMineralDungEigenListe liste;

@@ -1,5 +1,6 @@
 // Export der Schläge: Kopf, Zellwerte nach Spaltentyp, Quoting, Windows-1252, Eindeutigkeit.
 #include "exchange/schlagexport.h"
+#include "exchange/schlagimport.h"
 #include "farm/betrieb.h"
 #include "testbetrieb.h"
 
@@ -64,6 +65,42 @@ TEST(Schlagexport, ZellenMitTrennzeichenWerdenGequotet)
     EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("Acker; Nord")), QStringLiteral("\"Acker; Nord\""));
     EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("der \"lange\" Acker")), QStringLiteral("\"der \"\"lange\"\" Acker\""));
     EXPECT_EQ(Schlagexport::Zelle(QStringLiteral("Nord")), QStringLiteral("Nord"));
+}
+
+// Namen, die eine Tabellenkalkulation als Formel ausführen würde, stehen mit Apostroph in der Datei; der Import
+// nimmt ihn wieder ab, so dass jeder Name unverändert zurückkommt. Zahlen wie die Korrektur -100000 bleiben Zahlen.
+TEST(Schlagexport, FormelnMitApostrophUndUnveraendertZurueck)
+{
+    auto b = Beispielbetrieb();
+    const QString namen[] = {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("@SUM(A1)"), QStringLiteral("+1"),
+                             QStringLiteral("-2+3"), QStringLiteral("'=Hof")};
+    const QString geschrieben[] = {QStringLiteral("'=cmd|' /C calc'!A0"), QStringLiteral("'@SUM(A1)"),
+                                   QStringLiteral("'+1"), QStringLiteral("'-2+3"), QStringLiteral("''=Hof")};
+    const int ids[] = {Nord, Wiese, Sued, Brache};
+    for (size_t i = 0; i < 4; ++i)
+        b->Schlaege.FindeSchlag(ids[i])->SetValue(QStringLiteral("SCHLAGNAME"), namen[i], u'S');
+    b->Schlaege.FindeSchlag(Nord)->SetValue(QStringLiteral("BEMERKUNG"), namen[4], u'S');
+    for (TFrucht *f : b->Fruechte)
+        f->SetValueFloat(QStringLiteral("N_KORR_KULISSE"), -100000);
+    b->Schlaege.GenSchlagIdentifier();
+    const QStringList zeilen = Schlagexport::Zeilen(*b, alle(*b), true);
+    const QString text = zeilen.join(u'\n');
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(text.contains(u';' + geschrieben[i] + u';')) << geschrieben[i].toStdString();
+    EXPECT_TRUE(text.contains(u';' + geschrieben[4])) << "Bemerkung mit Apostroph davor";
+    EXPECT_TRUE(text.contains(QStringLiteral(";-100000,0000;"))) << "nicht gesetzte Korrektur bleibt Zahl";
+
+    const TSchlagImportDatei d = TSchlagImportDatei::Lesen(zeilen.join(QStringLiteral("\r\n")).toUtf8(),
+                                                           QStringLiteral("formeln.csv"));
+    ASSERT_EQ(d.Schlaege.size(), 4u);
+    QStringList gelesen;
+    for (const TImportSchlag &s : d.Schlaege)
+        gelesen.append(s.Schlag.GetValue(QStringLiteral("SCHLAGNAME")));
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(gelesen.contains(namen[i])) << namen[i].toStdString();
+    EXPECT_EQ(d.Schlaege.front().Schlag.GetValue(QStringLiteral("BEMERKUNG")), namen[4]);
+    ASSERT_FALSE(d.Schlaege.front().Kulturen.empty());
+    EXPECT_EQ(d.Schlaege.front().Kulturen.front().Werte.GetValueExt(QStringLiteral("N_KORR_KULISSE")), -100000.0);
 }
 
 TEST(Schlagexport, DateinameUndEindeutigkeit)

@@ -263,6 +263,22 @@ TEST(SchlagimportLesen, KaputteZeilenNennenDateiUndZeile)
         {"Text länger als die Spalte",
          datei({kopf(), schlagZeile(nord, QString(76, u'x'), QStringLiteral("10"))}), 2, "länger als 75 Zeichen"},
         {"zu viele Schläge", datei(viele), 10002, "Mehr als 10000 Schläge"},
+        // Kennzeichen außerhalb ihres Bereichs würden still gespeichert.
+        {"N-Kulisse 5", datei({kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"), {QStringLiteral("5")})}),
+         2, "Spalte \"N-Kulisse 0=Nein\": 5 liegt nicht zwischen 0 und 1."},
+        {"Schlagstatus 7",
+         datei({kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10"),
+                                    {QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("7")})}),
+         2, "Spalte \"Schlagstatus 0=Aktiv 1=Inaktiv 2=keine Aufzeichnung\": 7 liegt nicht zwischen 0 und 2."},
+        {"Ausbringdatum 99999999",
+         datei({kopf(), schlagZeile(nord, QStringLiteral("Nordfeld"), QStringLiteral("10")), QStringLiteral("Kultur;1;Weizen"),
+                QStringLiteral("org. Dung Doku;1;1;9;20;0;0;99999999")}),
+         4, "Spalte \"Ausbringdatum JJJJMMDD\": 99999999 ist kein Datum JJJJMMTT"},
+        // Angenommen ließe sich der Betrieb danach nicht mehr exportieren.
+        {"Name außerhalb von Windows-1252", datei({kopf(), schlagZeile(nord, QStringLiteral("Łąka"), QStringLiteral("10"))}),
+         2, "Spalte \"Schlagname\": der Text enthält das Zeichen „Ł“ (U+0141)"},
+        {"Emoji im Namen", datei({kopf(), schlagZeile(nord, QStringLiteral("Wiese \U0001F33E"), QStringLiteral("10"))}),
+         2, "(U+1F33E), das sich in Windows-1252 nicht speichern lässt"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -466,6 +482,28 @@ TEST_F(Schlagimport, FehlerMittenImSpeichernAendertNichts)
         EXPECT_EQ(b->Fruechte.Count(), 4);
         EXPECT_EQ(b->BodenProben.Count(), proben);
     }
+}
+
+// Eine Kultur, die der Katalog des Jahres nicht kennt, bekäme weder Bedarf noch Kulturart: der Import nennt
+// Datei und Zeile und ändert nichts.
+TEST_F(Schlagimport, UnbekannteKulturnummerAendertNichts)
+{
+    QStringList zeilen = export_(true);
+    const qsizetype n = zeileMit(zeilen, QStringLiteral("Kultur;1;"));
+    ASSERT_GE(n, 0);
+    zeilen[n].replace(0, 9, QStringLiteral("Kultur;99999;"));
+    try {
+        importieren(zeilen);
+        ADD_FAILURE() << "unbekannte Kultur angenommen";
+    } catch (const TFormatFehler &e) {
+        EXPECT_EQ(e.Zeile(), n + 1);
+        EXPECT_TRUE(e.Meldung().contains(QStringLiteral("Die Kultur 99999 gibt es im Kulturkatalog 2024 nicht")))
+            << e.Meldung().toStdString();
+    }
+    const auto b = laden();
+    EXPECT_EQ(b->Fruechte.Count(), 4);
+    for (const TFrucht *f : b->Fruechte)
+        EXPECT_NE(f->FruchtNr(), 99999);
 }
 
 namespace {

@@ -225,6 +225,14 @@ TEST(EntitaetDurchschnittsertragCsv, FehlerhafteDateien)
         {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";gut"), QStringLiteral(";gut\u0081")),
          QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Spalte \"Kommentar\": Der Text "
                         "enthält das Steuerzeichen U+0081.")},
+        // Ein Zeichen außerhalb von Windows-1252 ließe die Erträge nicht mehr exportieren, ein zu langer Text nicht
+        // speichern.
+        {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";Weizen;"), QStringLiteral(";Łąka;")),
+         QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Spalte \"Fruchtname\": Der Text "
+                        "enthält das Zeichen „Ł“ (U+0141), das sich in Windows-1252 nicht speichern lässt.")},
+        {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";gut"), u';' + QString(76, u'x')),
+         QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Spalte \"Kommentar\": Der Text ist "
+                        "länger als 75 Zeichen.")},
         {kopf + QStringLiteral("\r\n") + QString(zeile).replace(QStringLiteral(";10;800;"), QStringLiteral(";0,0001;1e305;")),
          QStringLiteral("Durchschnittserträge nicht importiert: Datei d.csv, Zeile 2: Die Werte der Frucht \"Weizen\" ergeben "
                         "keinen gültigen Durchschnitt.")},

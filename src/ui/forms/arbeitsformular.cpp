@@ -83,6 +83,11 @@ bool TFmArbeitsformular::Schliessen(int nachricht)
             speichern = antwort == KnopfJa;
         }
         if (speichern) {
+            if (const QString fehler = EingabenPruefen(); !fehler.isEmpty()) {
+                Meldung::Fehler(fehler);
+                m_formCloseMessage = MSG_KEINE;
+                return false;
+            }
             try {
                 Speichern();
                 gespeichert = true;
@@ -191,6 +196,10 @@ bool TFmArbeitsformular::FuerDenDruckSpeichern()
         return true;
     if (!Meldung::Frage(QStringLiteral("Zum Drucken müssen gemachte Änderungen gespeichert werden.\r\nÄnderungen speichern?")))
         return false;
+    if (const QString fehler = EingabenPruefen(); !fehler.isEmpty()) {
+        Meldung::Fehler(fehler);
+        return false;
+    }
     if (!Meldung::Versuche([this] { Speichern(); }))
         return false;
     // Gespeichert ist der Stand der Arbeitskopie: beim Schließen bleibt nichts zu fragen.

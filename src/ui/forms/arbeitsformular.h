@@ -130,6 +130,9 @@ protected:
     virtual void Neuaufbau() {}
     // Eingaben des Formulars in die Arbeitskopie übernehmen (vor dem Speichern, schon in dessen Transaktion).
     virtual void InArbeitskopieUebernehmen() {}
+    // Prüft die Eingaben des Formulars vor dem Speichern; ein nicht leerer Text wird gemeldet, und das
+    // Formular bleibt mit seinen Änderungen offen.
+    virtual QString EingabenPruefen() const { return {}; }
     // Übernimmt die Eingaben, rechnet neu und schreibt die deklarierten Listen (und die neu gerechneten
     // Kulturen) der Arbeitskopie in einer Transaktion in die Datenbank und danach in das offene Betriebsjahr. Wirft bei einem Fehler;
     // Datenbank und Betriebsjahr bleiben dann wie zuvor.

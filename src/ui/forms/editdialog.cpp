@@ -1,5 +1,6 @@
 #include "ui/forms/editdialog.h"
 
+#include "core/eingabetext.h"
 #include "core/wertliste.h"
 #include "core/zahltext.h"
 #include "farm/wertebereich.h"
@@ -136,7 +137,7 @@ QLineEdit *TFmEditDialog::TextFeld(const QString &label, const QString &wertName
     auto *feld = new QLineEdit(this);
     feld->setMaxLength(maxLaenge);
     m_ziel->addRow(label, feld);
-    m_texte.push_back({feld, wertName});
+    m_texte.push_back({feld, wertName, Eingabetext::Feldname(label)});
     return feld;
 }
 
@@ -315,6 +316,14 @@ bool TFmEditDialog::Uebernehmen()
         }
         if (p.Ergebnis == TBereichspruefung::Frage && !Meldung::Frage(p.Text, false)) {
             d.feld->setFocus();
+            return false;
+        }
+    }
+    // Was hier angenommen wird, muss sich später exportieren und sichern lassen.
+    for (const auto &t : m_texte) {
+        if (const QString fehler = Eingabetext::Pruefe(t.feld->text(), t.bezeichnung); !fehler.isEmpty()) {
+            Meldung::Fehler(fehler);
+            t.feld->setFocus();
             return false;
         }
     }

@@ -100,7 +100,7 @@ protected:
 private:
     struct CheckZuordnung { QCheckBox *feld; QString name; };
     struct ListZuordnung { QComboBox *feld; QString name; };
-    struct TextZuordnung { QLineEdit *feld; QString name; };
+    struct TextZuordnung { QLineEdit *feld; QString name; QString bezeichnung; };
     struct DatumZuordnung { TDateEdit *feld; QString name; QString bezeichnung; int wjVon = 0; bool dokumentation = false; };
 
     void uebernehmenIn(TWertListe &d) const;

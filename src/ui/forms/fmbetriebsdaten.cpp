@@ -1,6 +1,8 @@
 #include "ui/forms/fmbetriebsdaten.h"
 
+#include "core/eingabetext.h"
 #include "farm/betrieb.h"
+#include "farm/betriebsliste.h"
 #include "farm/untersuchungsmethode.h"
 #include "ui/widgets/meldung.h"
 
@@ -73,7 +75,7 @@ TFmBetriebsdaten::TFmBetriebsdaten(QWidget *owner, const TFormularKontext &konte
     formular->addRow(art);
     m_gewaesserschutz = new QCheckBox(QStringLiteral("Gewässerschutzempfehlung"), this);
     formular->addRow(m_gewaesserschutz);
-    formular->addRow(QStringLiteral("Standardanwender PSM:"), textFeld(QString(), PsmAnwender));
+    formular->addRow(QStringLiteral("Standardanwender PSM:"), textFeld(QStringLiteral("Standardanwender PSM:"), PsmAnwender));
     // Vorgabe für neue Bodenproben: nach welcher Methode das Labor P und K bestimmt.
     m_methode = new QComboBox(this);
     m_methode->addItems(Untersuchungsmethode::Texte());
@@ -111,8 +113,9 @@ TFmBetriebsdaten::TFmBetriebsdaten(QWidget *owner, const TFormularKontext &konte
     m_alteDaten = DatenText();
 }
 
-QLineEdit *TFmBetriebsdaten::textFeld(const QString &, const QString &name)
+QLineEdit *TFmBetriebsdaten::textFeld(const QString &label, const QString &name)
 {
+    m_feldnamen.push_back(Eingabetext::Feldname(label));
     auto *f = new QLineEdit(this);
     f->setMaxLength(75);
     f->setStyleSheet(QStringLiteral("QLineEdit { background: #d8f5d0; }"));
@@ -203,6 +206,16 @@ void TFmBetriebsdaten::InArbeitskopieUebernehmen()
     b.StdUntersuchungsMethode = m_methode->currentText();
     if (m_umfang->checkedId() >= 0)
         b.PlanungsUmfang = m_umfang->checkedId();
+}
+
+QString TFmBetriebsdaten::EingabenPruefen() const
+{
+    if (const QString fehler = TNeuesDuengejahr::NamePruefen(Feld(Name)->text()); !fehler.isEmpty())
+        return fehler;
+    for (size_t i = 0; i < m_felder.size(); ++i)
+        if (const QString fehler = Eingabetext::Pruefe(m_felder[i].second->text(), m_feldnamen[i]); !fehler.isEmpty())
+            return fehler;
+    return QString();
 }
 
 void TFmBetriebsdaten::Speichern()

@@ -30,6 +30,7 @@ public:
 protected:
     void VorDemSchliessen() override;
     void InArbeitskopieUebernehmen() override;
+    QString EingabenPruefen() const override;
     void Speichern() override;
 
 private:
@@ -37,6 +38,7 @@ private:
     QLineEdit *textFeld(const QString &label, const QString &name);
 
     std::vector<std::pair<QString, QLineEdit *>> m_felder;
+    std::vector<QString> m_feldnamen; // für Meldungen, wie m_felder geordnet
     QCheckBox *m_ackerFutterbau = nullptr;
     QCheckBox *m_gemuesebau = nullptr;
     QCheckBox *m_gewaesserschutz = nullptr;

@@ -138,6 +138,11 @@ void TBetriebAnlegenDialog::accept()
         m_jahr->setFocus();
         return;
     }
+    if (const QString fehler = TNeuesDuengejahr::NamePruefen(m_name->text()); !fehler.isEmpty()) {
+        Meldung::Fehler(fehler);
+        m_name->setFocus();
+        return;
+    }
     m_jahr->SetValue(m_jahr->ValueInt());
     EndeAktualisieren();
     QDialog::accept();

@@ -123,6 +123,25 @@ TEST_F(MineralFormular, ExportSchreibtDieAngezeigteListe)
     f->Schliessen(MSG_KEINE);
 }
 
+// Was das Fenster annimmt, muss sich exportieren und sichern lassen: die Meldung nennt das Feld, der Dünger bleibt.
+TEST_F(MineralFormular, TextOhneWindowsZeichenWirdBeimOKAbgewiesen)
+{
+    TMineralDungEigen d;
+    d.SetMineralDungName(QStringLiteral("KAS"));
+    TFmMineralDuengerEigenEdit dialog(nullptr, false);
+    dialog.Zeigen(d);
+    auto *name = dialog.findChildren<QLineEdit *>().front();
+    name->setText(QStringLiteral("Łąka-Dünger"));
+    EXPECT_FALSE(dialog.Uebernehmen());
+    ASSERT_FALSE(dienst.meldungen.empty());
+    EXPECT_EQ(dienst.meldungen.back().text, QStringLiteral("Das Feld „Bezeichnung“ enthält das Zeichen „Ł“ (U+0141), "
+                                                           "das sich in Windows-1252 nicht speichern lässt."));
+    EXPECT_EQ(d.MineralDungName(), QStringLiteral("KAS"));
+    name->setText(QStringLiteral("Öko-Dünger"));
+    EXPECT_TRUE(dialog.Uebernehmen());
+    EXPECT_EQ(d.MineralDungName(), QStringLiteral("Öko-Dünger"));
+}
+
 TEST_F(MineralFormular, AnfuegenAusKatalogUndLoeschenMitFrage)
 {
     auto *f = oeffnen();
