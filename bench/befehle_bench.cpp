@@ -9,7 +9,9 @@
 // Aufruf: befehle_bench [Optionen von Google Benchmark]
 // Umgebung: KAMVERO_BENCH_SCHLAEGE=1000,4000 wählt die Größen (Vorgabe 1000,4000,16000),
 //           KAMVERO_BENCH_BEFEHLE=berechnen,bilanz wählt die Befehle (betrieb-import läuft immer zuerst),
-//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen.
+//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen,
+//           KAMVERO_BENCH_CLI=/pfad/kamvero-cli misst eine Kopie des Programms (mit Konfig/ daneben), etwa
+//           während der Bauordner neu gebaut wird.
 #include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
 
@@ -104,7 +106,9 @@ struct TLauf
 // Speicherspitze genau dieses Prozesses ankommt.
 TLauf ausfuehren(const QString &home, const QStringList &argumente)
 {
-    const QByteArray programm = (QCoreApplication::applicationDirPath() + QStringLiteral("/kamvero-cli")).toLocal8Bit();
+    const QByteArray programm = qEnvironmentVariableIsSet("KAMVERO_BENCH_CLI")
+                                    ? qgetenv("KAMVERO_BENCH_CLI")
+                                    : (QCoreApplication::applicationDirPath() + QStringLiteral("/kamvero-cli")).toLocal8Bit();
     std::vector<QByteArray> teile{programm};
     for (const QString &a : argumente)
         teile.push_back(a.toLocal8Bit());
