@@ -7,9 +7,13 @@
 // Ziel: bei jedem Befehl höchstens fünffache Zeit für 16.000 gegen 4.000 Schläge, berechnen mit 16.000 Schlägen
 // in höchstens 10 s.
 // Aufruf: befehle_bench [Optionen von Google Benchmark]
+// Über 10.000 Schlägen (mehr liest eine Schlagliste nicht auf einmal) ist betrieb-import der Import der ersten
+// Hälfte und ein schlag-import der zweiten als neue Schläge; schlag-import gleicht danach die zweite Hälfte ab.
 // Umgebung: KAMVERO_BENCH_SCHLAEGE=1000,4000 wählt die Größen (Vorgabe 1000,4000,16000),
 //           KAMVERO_BENCH_BEFEHLE=berechnen,bilanz wählt die Befehle (betrieb-import läuft immer zuerst),
-//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen.
+//           KAMVERO_BENCH_BEHALTEN=1 lässt die Ordner (HOME mit Datenbank) für eigene Läufe stehen,
+//           KAMVERO_BENCH_CLI=/pfad/kamvero-cli misst eine Kopie des Programms (mit Konfig/ daneben), etwa
+//           während der Bauordner neu gebaut wird.
 #include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
 
@@ -26,6 +30,7 @@
 #include <sys/wait.h>
 #include <spawn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -39,8 +44,13 @@ constexpr qint64 BetNr = 4711;
 constexpr int WJ = 20250101;
 const QString WJText = QString::number(WJ);
 
-// Eine erweiterte Schlagliste mit Betriebskopf für anzahl Schläge.
-QByteArray betriebsdatei(int anzahl)
+// Eine Schlagliste liest höchstens so viele Schläge auf einmal (Schutz vor der falschen Datei); größere Betriebe
+// entstehen aus zwei Hälften: betrieb-import der ersten, schlag-import der zweiten (neue Schläge), und schlag-import
+// gleicht dann die zweite Hälfte ab statt der ganzen exportierten Liste.
+constexpr int MaxSchlaegeJeDatei = 10000;
+
+// Eine erweiterte Schlagliste der Schläge von bis bis (einschließlich), mit Betriebskopf für den Betriebsimport.
+QByteArray betriebsdatei(int von, int bis, bool mitKopf)
 {
     TBetrieb b;
     b.BetNR = BetNr;
@@ -50,7 +60,7 @@ QByteArray betriebsdatei(int anzahl)
     guelle->SetValueFloat(QStringLiteral("N"), 4);
     const QString namen[3] = {QStringLiteral("Winterweizen"), QStringLiteral("Senf"), QStringLiteral("Silomais")};
     const int nummern[3] = {1, 101, 5};
-    for (int i = 1; i <= anzahl; ++i) {
+    for (int i = von; i <= bis; ++i) {
         TSchlag *s = b.Schlaege.Anfuegen();
         s->SetID(i);
         s->SetName(QStringLiteral("Schlag %1").arg(i));
@@ -86,8 +96,10 @@ QByteArray betriebsdatei(int anzahl)
     std::vector<const TSchlag *> schlaege;
     for (const TSchlag *s : b.Schlaege)
         schlaege.push_back(s);
-    QStringList zeilen{QStringLiteral("InVekoS-Nr;%1;;").arg(BetNr), QStringLiteral("Düngejahr;2025;;"),
-                       QStringLiteral("Betrieb;Messhof;;")};
+    QStringList zeilen;
+    if (mitKopf)
+        zeilen = QStringList{QStringLiteral("InVekoS-Nr;%1;;").arg(BetNr), QStringLiteral("Düngejahr;2025;;"),
+                             QStringLiteral("Betrieb;Messhof;;")};
     zeilen += Schlagexport::Zeilen(b, schlaege, true);
     return zeilen.join(QStringLiteral("\r\n")).toUtf8();
 }
@@ -104,7 +116,9 @@ struct TLauf
 // Speicherspitze genau dieses Prozesses ankommt.
 TLauf ausfuehren(const QString &home, const QStringList &argumente)
 {
-    const QByteArray programm = (QCoreApplication::applicationDirPath() + QStringLiteral("/kamvero-cli")).toLocal8Bit();
+    const QByteArray programm = qEnvironmentVariableIsSet("KAMVERO_BENCH_CLI")
+                                    ? qgetenv("KAMVERO_BENCH_CLI")
+                                    : (QCoreApplication::applicationDirPath() + QStringLiteral("/kamvero-cli")).toLocal8Bit();
     std::vector<QByteArray> teile{programm};
     for (const QString &a : argumente)
         teile.push_back(a.toLocal8Bit());
@@ -151,6 +165,7 @@ struct TGroesse
 {
     QTemporaryDir ordner;
     QString datei;
+    QString zweiteHaelfte; // leer, wenn der Betrieb in eine Datei passt
     QString export_;
 };
 
@@ -168,7 +183,7 @@ QStringList argumente(const QString &befehl, const TGroesse &g)
     if (befehl == u"schlag-export")
         return QStringList{befehl} + betrieb + QStringList{g.export_, QStringLiteral("--erweitert")};
     if (befehl == u"schlag-import")
-        return QStringList{befehl} + betrieb + QStringList{g.export_};
+        return QStringList{befehl} + betrieb + QStringList{g.zweiteHaelfte.isEmpty() ? g.export_ : g.zweiteHaelfte};
     if (befehl == u"folgejahr")
         return QStringList{befehl} + betrieb + QStringList{QStringLiteral("--ersetzen")};
     return QStringList{befehl} + betrieb;
@@ -186,12 +201,22 @@ void Befehl(benchmark::State &state, const QString &befehl)
         }
         g->datei = g->ordner.filePath(QStringLiteral("betrieb.csv"));
         g->export_ = g->ordner.filePath(QStringLiteral("export.csv"));
-        QFile f(g->datei);
-        if (!f.open(QIODevice::WriteOnly) || f.write(betriebsdatei(anzahl)) < 0) {
+        const int erste = anzahl > MaxSchlaegeJeDatei ? anzahl / 2 : anzahl;
+        const auto schreiben = [](const QString &datei, const QByteArray &inhalt) {
+            QFile f(datei);
+            return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
+        };
+        if (!schreiben(g->datei, betriebsdatei(1, erste, true))) {
             state.SkipWithError("Betriebsdatei nicht geschrieben");
             return;
         }
-        f.close();
+        if (erste < anzahl) {
+            g->zweiteHaelfte = g->ordner.filePath(QStringLiteral("zweite.csv"));
+            if (!schreiben(g->zweiteHaelfte, betriebsdatei(erste + 1, anzahl, false))) {
+                state.SkipWithError("Schlagliste nicht geschrieben");
+                return;
+            }
+        }
         // Die Datenbank anlegen, bevor gemessen wird.
         ausfuehren(g->ordner.path(), {QStringLiteral("betriebe")});
     }
@@ -202,6 +227,15 @@ void Befehl(benchmark::State &state, const QString &befehl)
     TLauf lauf;
     for (auto _ : state) {
         lauf = ausfuehren(g->ordner.path(), argumente(befehl, *g));
+        if (befehl == u"betrieb-import" && lauf.Rueckgabe == 0 && !g->zweiteHaelfte.isEmpty()) {
+            // Die zweite Hälfte als neue Schläge dazu; beide Läufe zusammen sind der Betriebsimport.
+            const TLauf zweiter = ausfuehren(g->ordner.path(), {QStringLiteral("schlag-import"), QString::number(BetNr),
+                                                                WJText, g->zweiteHaelfte});
+            lauf.Rueckgabe = zweiter.Rueckgabe;
+            lauf.Sekunden += zweiter.Sekunden;
+            lauf.CpuSekunden += zweiter.CpuSekunden;
+            lauf.SpitzeKiB = std::max(lauf.SpitzeKiB, zweiter.SpitzeKiB);
+        }
         state.SetIterationTime(lauf.Sekunden);
     }
     if (lauf.Rueckgabe != 0) {

@@ -3,7 +3,10 @@
 //   (a) SQL-Text mit Literalen, jede Anweisung einzeln festgeschrieben,
 //   (b) der Weg des Programms: gebundene Parameter, eine vorbereitete Anweisung, eine Transaktion je Liste,
 //       einmal über die Client-API (direkt) und einmal über Qt,
-//   (c) die Grenze der Datenbank: dieselben Zeilen von einer EXECUTE-BLOCK-Schleife in der Datenbank erzeugt.
+//   (c) die Grenze der Datenbank: dieselben Zeilen von einer EXECUTE-BLOCK-Schleife in der Datenbank erzeugt,
+//   (d) die Untergrenze je Zeile: eine Schleife vorbereiteter Ausführungen über die Client-API, deren Parameter
+//       schon vorher in die Puffer der Engine gewandelt sind (je Zeile nur isc_dsql_execute); Firebird 3 kennt
+//       keine Stapelschnittstelle, mehr als diese Schleife kann der Weg des Programms nicht erreichen.
 // Weg (a) schreibt jede Zeile mit eigener Festschreibung auf die Platte und braucht dafür um ein Vielfaches
 // länger; er wird an einer Stichprobe (jede STICHPROBE-te Zeile jeder Liste, Vorgabe 20) gemessen und als
 // Datensätze je Sekunde verglichen.
@@ -23,9 +26,13 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
+#include <ibase.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -172,6 +179,146 @@ int lesenImProgramm(QSqlDatabase db, const Liste &l, qint64 betNr)
     return ziel.Count();
 }
 
+// (d) Vorbereitete Ausführungen über die Client-API mit vorab gewandelten Parametern: für jede Zeile liegen die
+// Abbilder aller Spalten schon so im Speicher, wie die Engine sie liest; gemessen wird nur die Schleife.
+struct TVorgewandelt
+{
+    std::vector<std::vector<QByteArray>> zeilen; // je Zeile je Spalte das Abbild für sqldata
+};
+
+// Typ und Länge der Parameter der Einfügeanweisung (nicht gemessen), damit jedes Abbild genau die Breite der Spalte hat.
+std::vector<std::pair<int, int>> parameterBeschreibung(QSqlDatabase db, const Liste &l);
+
+TVorgewandelt vorwandeln(QSqlDatabase db, const Liste &l, qint64 betNr)
+{
+    const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(l.tabelle);
+    const std::vector<std::pair<int, int>> typen = parameterBeschreibung(db, l);
+    TVorgewandelt v;
+    v.zeilen.resize(size_t(l.anzahl));
+    const auto text = [](const QString &t, int laenge) {
+        const QByteArray utf8 = t.toUtf8();
+        const short n = short(utf8.size());
+        QByteArray b = QByteArray(reinterpret_cast<const char *>(&n), sizeof n) + utf8;
+        b.resize(laenge + 2, '\0');
+        return b;
+    };
+    const auto ganz = [](qint64 g, int typ) {
+        if (typ == SQL_SHORT) {
+            const short k = short(g);
+            return QByteArray(reinterpret_cast<const char *>(&k), sizeof k);
+        }
+        if (typ == SQL_LONG) {
+            const ISC_LONG k = ISC_LONG(g);
+            return QByteArray(reinterpret_cast<const char *>(&k), sizeof k);
+        }
+        return QByteArray(reinterpret_cast<const char *>(&g), sizeof g);
+    };
+    for (int i = 0; i < l.anzahl; ++i) {
+        auto &z = v.zeilen[size_t(i)];
+        for (size_t c = 0; c < felder.size(); ++c) {
+            const TFDFieldDef &f = felder[c];
+            const auto [typ, laenge] = typen[c];
+            if (c == 0)
+                z.push_back(text(QString::number(betNr), laenge));
+            else if (art(f) == Art::Text)
+                z.push_back(text(QStringLiteral("T%1").arg(i), laenge));
+            else if (art(f) == Art::Ganz)
+                z.push_back(ganz(c == 1 ? WJ : i, typ));
+            else if (typ == SQL_FLOAT) {
+                const float d = float(i * 1.5);
+                z.push_back(QByteArray(reinterpret_cast<const char *>(&d), sizeof d));
+            } else {
+                const double d = i * 1.5;
+                z.push_back(QByteArray(reinterpret_cast<const char *>(&d), sizeof d));
+            }
+        }
+    }
+    return v;
+}
+
+void schreibenVorgewandelt(QSqlDatabase db, const Liste &l, const TVorgewandelt &daten, qint64 betNr)
+{
+    const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(l.tabelle);
+    QStringList namen, platzhalter;
+    for (const TFDFieldDef &f : felder) {
+        namen.append(f.Name);
+        platzhalter.append(QStringLiteral("?"));
+    }
+    ISC_STATUS_ARRAY status{};
+    const auto pruefen = [&status](ISC_STATUS r) {
+        if (r) {
+            isc_print_status(status);
+            std::exit(2);
+        }
+    };
+    isc_db_handle dbh = 0;
+    const QVariant h = db.driver()->handle();
+    std::memcpy(&dbh, h.constData(), sizeof dbh);
+    isc_tr_handle tr = 0;
+    pruefen(isc_start_transaction(status, &tr, 1, &dbh, 0, nullptr));
+    const QByteArray loeschen = QStringLiteral("delete from %1 where BETRIEBSNUMMER='%2' and WJVON=%3")
+                                    .arg(l.tabelle).arg(betNr).arg(WJ).toUtf8();
+    pruefen(isc_dsql_execute_immediate(status, &dbh, &tr, 0, loeschen.constData(), SQL_DIALECT_V6, nullptr));
+    isc_stmt_handle st = 0;
+    pruefen(isc_dsql_allocate_statement(status, &dbh, &st));
+    const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(l.tabelle, namen.join(u','), platzhalter.join(u',')).toUtf8();
+    pruefen(isc_dsql_prepare(status, &tr, &st, 0, sql.constData(), SQL_DIALECT_V6, nullptr));
+    const int n = int(felder.size());
+    std::vector<char> speicher(XSQLDA_LENGTH(n), 0);
+    XSQLDA *x = reinterpret_cast<XSQLDA *>(speicher.data());
+    x->version = SQLDA_VERSION1;
+    x->sqln = short(n);
+    pruefen(isc_dsql_describe_bind(status, &st, 1, x));
+    std::vector<short> nullanzeiger(size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+        x->sqlvar[c].sqlind = &nullanzeiger[size_t(c)];
+        x->sqlvar[c].sqltype = short((x->sqlvar[c].sqltype & ~1) | 1);
+    }
+    for (const auto &zeile : daten.zeilen) {
+        for (int c = 0; c < n; ++c)
+            x->sqlvar[c].sqldata = const_cast<char *>(zeile[size_t(c)].constData());
+        pruefen(isc_dsql_execute(status, &tr, &st, SQL_DIALECT_V6, x));
+    }
+    pruefen(isc_dsql_free_statement(status, &st, DSQL_drop));
+    pruefen(isc_commit_transaction(status, &tr));
+}
+
+std::vector<std::pair<int, int>> parameterBeschreibung(QSqlDatabase db, const Liste &l)
+{
+    const TFDFieldDefList &felder = TTabellenDefinitionen::Felder(l.tabelle);
+    QStringList namen, platzhalter;
+    for (const TFDFieldDef &f : felder) {
+        namen.append(f.Name);
+        platzhalter.append(QStringLiteral("?"));
+    }
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle dbh = 0;
+    const QVariant h = db.driver()->handle();
+    std::memcpy(&dbh, h.constData(), sizeof dbh);
+    isc_tr_handle tr = 0;
+    isc_stmt_handle st = 0;
+    const QByteArray sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(l.tabelle, namen.join(u','), platzhalter.join(u',')).toUtf8();
+    const int n = int(felder.size());
+    std::vector<char> speicher(XSQLDA_LENGTH(n), 0);
+    XSQLDA *x = reinterpret_cast<XSQLDA *>(speicher.data());
+    x->version = SQLDA_VERSION1;
+    x->sqln = short(n);
+    if (isc_start_transaction(status, &tr, 1, &dbh, 0, nullptr) || isc_dsql_allocate_statement(status, &dbh, &st)
+        || isc_dsql_prepare(status, &tr, &st, 0, sql.constData(), SQL_DIALECT_V6, nullptr)
+        || isc_dsql_describe_bind(status, &st, 1, x)) {
+        isc_print_status(status);
+        std::exit(2);
+    }
+    std::vector<std::pair<int, int>> r;
+    for (int c = 0; c < n; ++c)
+        r.emplace_back(x->sqlvar[c].sqltype & ~1, x->sqlvar[c].sqllen);
+    isc_dsql_free_statement(status, &st, DSQL_drop);
+    isc_rollback_transaction(status, &tr);
+    return r;
+}
+
 // Wanduhr und Rechenzeit des Prozesses (der Rest ist Warten auf die Platte).
 struct Uhr
 {
@@ -267,6 +414,15 @@ int main(int argc, char **argv)
         for (const Liste &l : listen)
             schreibenImBlock(db, l, 3);
     });
+    std::vector<TVorgewandelt> vorgewandelt;
+    for (const Liste &l : listen)
+        vorgewandelt.push_back(vorwandeln(db, l, 4));
+    for (size_t i = 0; i < listen.size(); ++i) // Aufwärmen wie oben
+        schreibenVorgewandelt(db, listen[i], vorgewandelt[i], 4);
+    const Messung d = messen(gesamt, [&] {
+        for (size_t i = 0; i < listen.size(); ++i)
+            schreibenVorgewandelt(db, listen[i], vorgewandelt[i], 4);
+    });
     const Messung a = messen(probeAnzahl, [&] {
         for (size_t i = 0; i < listen.size(); ++i)
             schreibenAlsText(db, listen[i], probe[i], 1);
@@ -293,8 +449,11 @@ int main(int argc, char **argv)
     zeile("(b) Parameter, vorbereitet, eine Transaktion je Liste, direkt", b);
     zeile("(b) dasselbe über Qt", bq);
     zeile("(c) EXECUTE BLOCK in der Datenbank", c);
+    zeile("(d) vorbereitete Ausführungen, Parameter vorab gewandelt", d);
     std::printf("  Zeit (b)/(c): direkt %.2f, über Qt %.2f    Datensätze/s (b)/(a): %.0f\n", b.sekunden / c.sekunden,
                 bq.sekunden / c.sekunden, b.rate() / a.rate());
+    std::printf("  Zeit (b)/(d): direkt %.2f, über Qt %.2f (Ziel höchstens 1,25)\n", b.sekunden / d.sekunden,
+                bq.sekunden / d.sekunden);
     std::printf("Lesen:\n");
     zeile("(a) SQL-Text, alle Zeilen auf einmal (Stichprobe)", la);
     zeile("(b) Parameter, nur vorwärts (Zeilen aus b)", lb);

@@ -259,6 +259,55 @@ void loeschen(TDM &dm, const TTabelle &t, qint64 betNr, bool gesamt, int wjVon)
                       {TTabellenZugriff::BetNrText(betNr), wjVon}, was);
 }
 
+// Die Tabelle lässt sich nicht über die Client-API schreiben (Spaltentyp); der Weg über Qt übernimmt.
+struct TNichtDirekt
+{
+};
+
+QString einfuegeText(const TTabelle &t, const TabellenLeser &leser)
+{
+    QStringList platzhalter;
+    for (qsizetype i = 0; i < leser.Spalten().size(); ++i)
+        platzhalter.append(QStringLiteral("?"));
+    // Tabellen- und Spaltennamen stammen aus Katalog und Datenbank, nie aus der Datei.
+    return QStringLiteral("insert into ") + t.TbName + QStringLiteral(" (") + leser.Spalten().join(u',') +
+           QStringLiteral(") values (") + platzhalter.join(u',') + u')';
+}
+
+const QString DirektFehler = QStringLiteral("Zurücksichern");
+
+// Ein Fehler des direkten Wegs mit dem, was nicht ging, vorn; ein Konflikt bleibt ein Konflikt.
+[[noreturn]] void direktFehlerWerfen(const QString &was, const TDatenbankFehler &e)
+{
+    QString rest = e.Meldung();
+    if (rest.startsWith(DirektFehler + QStringLiteral(": ")))
+        rest = rest.mid(DirektFehler.size() + 2);
+    if (dynamic_cast<const TDatenbankKonflikt *>(&e))
+        throw TDatenbankKonflikt(was + QStringLiteral(": ") + rest);
+    throw TDatenbankFehler(was + QStringLiteral(": ") + rest);
+}
+
+// Wie einfuegen, über die Client-API in der Transaktion von direkt (so schnell wie das Speichern der Listen).
+void einfuegenDirekt(TFirebird::TDirektSchreiben &direkt, const TTabelle &t, TabellenLeser &leser)
+{
+    QVariantList zeile;
+    int zeilenNr = 0;
+    if (!leser.Naechste(zeile, zeilenNr))
+        return;
+    if (!direkt.Vorbereiten(einfuegeText(t, leser)))
+        throw TNichtDirekt();
+    const QString was = QStringLiteral("Die Zeilen der Tabelle %1 konnten nicht eingefügt werden").arg(t.TbName);
+    do {
+        try {
+            for (qsizetype i = 0; i < zeile.size(); ++i)
+                direkt.Binden(int(i), zeile.at(i));
+            direkt.Ausfuehren();
+        } catch (const TDatenbankFehler &e) {
+            direktFehlerWerfen(was + QStringLiteral(" (%1, Zeile %2)").arg(leser.DateiName()).arg(zeilenNr), e);
+        }
+    } while (leser.Naechste(zeile, zeilenNr));
+}
+
 // Fügt die Zeilen der Datei ein, eine nach der anderen, wie der Leser sie liefert.
 void einfuegen(TDM &dm, const TTabelle &t, TabellenLeser &leser)
 {
@@ -267,12 +316,7 @@ void einfuegen(TDM &dm, const TTabelle &t, TabellenLeser &leser)
     if (!leser.Naechste(zeile, zeilenNr))
         return;
     const QString was = QStringLiteral("Die Zeilen der Tabelle %1 konnten nicht eingefügt werden").arg(t.TbName);
-    QStringList platzhalter;
-    for (qsizetype i = 0; i < leser.Spalten().size(); ++i)
-        platzhalter.append(QStringLiteral("?"));
-    // Tabellen- und Spaltennamen stammen aus Katalog und Datenbank, nie aus der Datei.
-    const QString sql = QStringLiteral("insert into ") + t.TbName + QStringLiteral(" (") + leser.Spalten().join(u',') +
-                        QStringLiteral(") values (") + platzhalter.join(u',') + u')';
+    const QString sql = einfuegeText(t, leser);
     QSqlQuery q(dm.Verbindung());
     if (!q.prepare(sql))
         throw TDatenbankFehler(was + QStringLiteral(": ") + q.lastError().text());
@@ -545,6 +589,39 @@ qint64 TDMSicherung::Ruecksichern(TSicherungsQuelle &quelle, bool gesamtSicherun
     // einmal gelesen und dabei gleich geprüft (ändert sich eine Datei dazwischen, wird alles zurückgenommen).
     const QSqlDatabase db = m_dm.Verbindung();
     const QStringList vorhanden = TFirebird::Benutzertabellen(db);
+    // Über die Client-API wie das Speichern der Listen, in einer eigenen Transaktion; geht eine Tabelle so nicht
+    // (ein Spaltentyp), wird alles zurückgenommen und über Qt wiederholt.
+    if (TFirebird::TDirektSchreiben::Moeglich(db)) {
+        try {
+            TFirebird::TDirektSchreiben direkt(db, DirektFehler);
+            for (const TTabelle &t : Tabellenkatalog()) {
+                if (!GehoertZurSicherung(t, gesamtSicherung) || !vorhanden.contains(t.TbName, Qt::CaseInsensitive))
+                    continue;
+                const QString was = QStringLiteral("Die Zeilen der Tabelle %1 konnten nicht gelöscht werden").arg(t.TbName);
+                try {
+                    if (gesamtSicherung)
+                        direkt.Ausfuehren(QStringLiteral("delete from ") + t.TbName + QStringLiteral(" where BETRIEBSNUMMER = ?"),
+                                          {TTabellenZugriff::BetNrText(g.BetNr)});
+                    else
+                        direkt.Ausfuehren(QStringLiteral("delete from ") + t.TbName +
+                                              QStringLiteral(" where BETRIEBSNUMMER = ? and WJVON = ?"),
+                                          {TTabellenZugriff::BetNrText(g.BetNr), g.WJVon});
+                } catch (const TDatenbankFehler &e) {
+                    direktFehlerWerfen(was, e);
+                }
+                const auto it = g.Dateien.find(&t);
+                if (it == g.Dateien.end())
+                    continue;
+                TabellenLeser leser(tabellenSpalten(db, t.TbName), t, it->second, quelle.Oeffnen(it->second), g.BetNr,
+                                    !gesamtSicherung, g.WJVon);
+                einfuegenDirekt(direkt, t, leser);
+            }
+            direkt.Commit();
+            return g.BetNr;
+        } catch (const TNichtDirekt &) {
+            // zurückgenommen; weiter über Qt
+        }
+    }
     TTransaktion transaktion(db);
     for (const TTabelle &t : Tabellenkatalog()) {
         if (!GehoertZurSicherung(t, gesamtSicherung) || !vorhanden.contains(t.TbName, Qt::CaseInsensitive))

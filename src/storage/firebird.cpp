@@ -406,6 +406,12 @@ struct Parameterblock
                 break;
             case SQL_DOUBLE:
             case SQL_FLOAT: puffer[size_t(i)].resize(size_t(v.sqllen)); break;
+            case SQL_BLOB:
+                // Nur Text (Notizen); andere Blobs bleiben dem Weg über Qt.
+                if (v.sqlsubtype != 1)
+                    return false;
+                puffer[size_t(i)].resize(sizeof(ISC_QUAD));
+                break;
             default: return false;
             }
             v.sqldata = puffer[size_t(i)].data();
@@ -527,6 +533,26 @@ void TFirebird::TDirektSchreiben::Binden(int i, const QVariant &wert)
     case SQL_FLOAT: {
         const float w = float(wert.toDouble());
         std::memcpy(v.sqldata, &w, sizeof w);
+        break;
+    }
+    case SQL_BLOB: {
+        // Text in einen neuen Blob derselben Transaktion, in Segmenten.
+        const QByteArray utf8 = wert.toString().toUtf8();
+        isc_blob_handle blob = 0;
+        ISC_QUAD kennung{};
+        if (isc_create_blob2(d->status, &d->db, &d->tr, &blob, &kennung, 0, nullptr))
+            d->fehler();
+        for (qsizetype pos = 0; pos < utf8.size(); pos += 32767) {
+            const auto n = static_cast<unsigned short>(qMin<qsizetype>(32767, utf8.size() - pos));
+            if (isc_put_segment(d->status, &blob, n, utf8.constData() + pos)) {
+                ISC_STATUS_ARRAY s{};
+                isc_cancel_blob(s, &blob);
+                d->fehler();
+            }
+        }
+        if (isc_close_blob(d->status, &blob))
+            d->fehler();
+        std::memcpy(v.sqldata, &kennung, sizeof kennung);
         break;
     }
     default: ok = false;

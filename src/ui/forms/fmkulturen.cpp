@@ -8,6 +8,7 @@
 #include "core/textdatei.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "farm/kulturindex.h"
 #include "planning/kulturanbau.h"
 #include "planning/nkulisse.h"
 #include "reference/kulturnachschlageliste.h"
@@ -225,9 +226,11 @@ std::vector<TGridZeile> TFmKulturen::ZeilenErstellen()
     std::vector<TGridZeile> zeilen;
     if (!Arbeitskopie())
         return zeilen;
+    // Die Kulturen je Schlag einmal verzeichnet statt je Schlag in der ganzen Liste gesucht.
+    const TKulturIndex kulturen(Arbeitskopie()->Fruechte);
     for (TSchlag *s : angezeigteSchlaege()) {
         zeilen.push_back({.Quellen = {{int(TQuelle::Schlag), s}}, .Kennung = schlagKennung(s->ID()), .Farbe = Silber});
-        for (TFrucht *f : Arbeitskopie()->Fruechte.GetFruchtlisteFuerSchlag(s->ID())) {
+        for (TFrucht *f : kulturen.Kulturen(s->ID())) {
             if (!KulturSichtbar(f))
                 continue;
             TGridZeile z{.Quellen = {{int(TQuelle::Kultur), f}}, .Kennung = kulturKennung(*f), .Ebene = 1};

@@ -3,6 +3,7 @@
 #include "core/datumfuncs.h"
 #include "core/zahltext.h"
 #include "farm/betrieb.h"
+#include "farm/kulturindex.h"
 #include "planning/sperrfristpruefung.h"
 #include "reference/nachschlagedatei.h"
 #include "reference/nachschlagefehler.h"
@@ -304,10 +305,23 @@ std::vector<TGridZeile> TFmZuteilung::ZeilenErstellen()
         for (int i = ab; i < spalten; ++i)
             z.ZellFarben[i] = farbe;
     };
+    // Kulturen, Zuteilungen und Bodenproben je Schlag einmal verzeichnet statt je Schlag und Kultur gesucht.
+    const TKulturIndex kulturen(kopie.Fruechte);
+    ZuteilungenVerzeichnen(true);
+    const struct TVerwerfen
+    {
+        const TFmZuteilung *f;
+        ~TVerwerfen() { f->ZuteilungenVerzeichnen(false); }
+    } verwerfen{this};
+    const TWirtschaftsDungZuteilungsListe::TJeKultur orgJeKultur(IstPlanung() ? kopie.OrgDungZuteilung : kopie.DokuOrgDungZuteilung);
+    const TMineralDungZuteilungsListe::TJeKultur minJeKultur(IstPlanung() ? kopie.MinDungZuteilung : kopie.DokuMinDungZuteilung);
+    m_probeVon.clear();
+    for (const TBodenProbe *p : kopie.BodenProben)
+        m_probeVon.insert(p->Schlag_ID(), p); // der letzte gilt, wie bei GetBodenProbeFuerSchlag
     for (TSchlag *s : SichtbareSchlaege()) {
         const QString sid = QString::number(s->ID());
         zeilen.push_back({.Quellen = {{int(TQuelle::Schlag), s}}, .Kennung = u'S' + sid, .Ebene = 0, .Farbe = Silber});
-        for (TFrucht *f : kopie.Fruechte.GetFruchtlisteFuerSchlag(s->ID())) {
+        for (TFrucht *f : kulturen.Kulturen(s->ID())) {
             if (!KulturSichtbar(f))
                 continue;
             const QString fid = sid + u'_' + QString::number(f->Frucht_ID());
@@ -325,9 +339,7 @@ std::vector<TGridZeile> TFmZuteilung::ZeilenErstellen()
                                .Kennung = u'E' + fid, .Ebene = 2};
             faerben(schluss, SchlussFarbeAb, SchlussFarbe);
             if (f->HerbstDuengung()) {
-                const auto herbst = TDuengerDeckung::HerbstGaben(*f, IstPlanung() ? kopie.OrgDungZuteilung : kopie.DokuOrgDungZuteilung,
-                                                                IstPlanung() ? kopie.MinDungZuteilung : kopie.DokuMinDungZuteilung,
-                                                                Modus());
+                const auto herbst = TDuengerDeckung::HerbstGaben(*f, orgJeKultur, minJeKultur, Modus());
                 if (herbst.Ueberschritten())
                     schluss.ZellFarben[0] = HerbstFarbe;
             }
@@ -343,7 +355,7 @@ bool TFmZuteilung::abfuhrVerstoss(const TGridZeile &z) const
     const TSchlag *s = schlagDer(z);
     if (!f || !s || !Arbeitskopie())
         return false;
-    const TBodenProbe *probe = Arbeitskopie()->BodenProben.GetBodenProbeFuerSchlag(s->ID());
+    const TBodenProbe *probe = m_probeVon.value(s->ID(), nullptr);
     return probe && probe->P2O5_Abfuhr_Verstoss(Arbeitskopie()->GetDuengeJahr(), TDuengerDeckung::Rest(*f, N::P_A));
 }
 
@@ -418,7 +430,7 @@ QString TFmZuteilung::zellText(const TGridZeile &z, int schluessel, const TRGrid
     const TBetrieb *kopie = Arbeitskopie();
     if (!s || !kopie)
         return {};
-    const TBodenProbe *probe = kopie->BodenProben.GetBodenProbeFuerSchlag(s->ID());
+    const TBodenProbe *probe = m_probeVon.value(s->ID(), nullptr);
     const bool herbst = f && f->HerbstDuengung();
     const bool organisch = ZuteilungsModus::IstOrganisch(Modus());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 
 #include <memory>
 #include <vector>
@@ -71,6 +72,9 @@ protected:
 
     // Die Zuteilungen einer Kultur in der Reihenfolge des Modus.
     virtual std::vector<TWertListe *> ZuteilungenFuer(int schlagID, int fruchtID) const = 0;
+    // Während des Aufbaus der Zeilen die Zuteilungen je Kultur einmal verzeichnen (an) und wieder verwerfen (aus):
+    // die Suche je Kultur in der ganzen Liste machte den Aufbau großer Betriebe quadratisch.
+    virtual void ZuteilungenVerzeichnen(bool an) const = 0;
     virtual QString DuengerName(const TWertListe &zuteilung) const = 0;
     // Nährstoff einer Zuteilung in kg/ha für die Spalte (Wirtschaftsdünger: N wirksam nach Kulturart).
     virtual double ZuteilungsWert(const TWertListe &zuteilung, TDuengerDeckung::Naehrstoff n,
@@ -115,4 +119,6 @@ private:
     QDate m_letztesDatum;
     mutable std::unique_ptr<TSperrfristen> m_sperrfristen;
     mutable bool m_sperrfristenGelesen = false;
+    // Die Bodenprobe je Schlag der Arbeitskopie, gebaut mit den Zeilen (die Zellen fragen sie je Zeile ab).
+    QHash<int, const TBodenProbe *> m_probeVon;
 };

@@ -36,8 +36,15 @@ Liste &TFmZuteilungDerArt<Liste>::ZuBearbeiten() const
 template <class Liste>
 std::vector<TWertListe *> TFmZuteilungDerArt<Liste>::ZuteilungenFuer(int schlagID, int fruchtID) const
 {
-    const auto ansicht = ZuBearbeiten().GetZuteilungsListeFuerFrucht(schlagID, fruchtID, Modus());
+    const auto ansicht = m_jeKultur ? m_jeKultur->GetZuteilungsListeFuerFrucht(schlagID, fruchtID, Modus())
+                                    : ZuBearbeiten().GetZuteilungsListeFuerFrucht(schlagID, fruchtID, Modus());
     return {ansicht.begin(), ansicht.end()};
+}
+
+template <class Liste>
+void TFmZuteilungDerArt<Liste>::ZuteilungenVerzeichnen(bool an) const
+{
+    m_jeKultur = an ? std::make_unique<typename Liste::TJeKultur>(ZuBearbeiten()) : nullptr;
 }
 
 template <class Liste>

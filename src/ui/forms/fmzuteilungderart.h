@@ -2,8 +2,11 @@
 
 #include "ui/forms/fmzuteilung.h"
 
-class TMineralDungZuteilungsListe;
-class TWirtschaftsDungZuteilungsListe;
+#include "farm/mineraldungzuteilung.h"
+#include "farm/wirtschaftsdungzuteilung.h"
+
+#include <memory>
+
 
 // Ein Zuteilungsformular für eine Düngerart (Liste: TMineralDungZuteilungsListe oder
 // TWirtschaftsDungZuteilungsListe): die Listenhaken über die geplante und die dokumentierte Liste des
@@ -19,9 +22,13 @@ public:
 
 protected:
     std::vector<TWertListe *> ZuteilungenFuer(int schlagID, int fruchtID) const override;
+    void ZuteilungenVerzeichnen(bool an) const override;
     int AnzahlZuteilungen() const override;
     void Entfernen(const std::vector<TWertListe *> &zuteilungen) override;
     void PlanungKopieren() override;
+
+private:
+    mutable std::unique_ptr<typename Liste::TJeKultur> m_jeKultur;
 };
 
 extern template class TFmZuteilungDerArt<TMineralDungZuteilungsListe>;

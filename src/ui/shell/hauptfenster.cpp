@@ -5,6 +5,7 @@
 #include "app/entwicklermodus.h"
 #include "app/hilfedokumente.h"
 #include "app/programm.h"
+#include "app/startmeldung.h"
 #include "backup/bedarfswerte.h"
 #include "backup/sicherungeneinlesen.h"
 #include "backup/sicherungstexte.h"
@@ -34,6 +35,7 @@
 #include "ui/shell/fmueber.h"
 #include "ui/forms/formularfabrik.h"
 #include "ui/shell/menuebaum.h"
+#include "ui/widgets/gruppenmeldung.h"
 #include "ui/widgets/meldung.h"
 #include "ui/widgets/warten.h"
 
@@ -648,8 +650,7 @@ void TFmMain::MiBetriebsverwaltungClick()
         TBetrieb &b = *AktBetrieb();
         const QString text = m_programm->Pruefen(b, false);
         if (!text.isEmpty())
-            Meldung::Text(QStringLiteral("Prüfung Bodenproben:"),
-                          Zahltext::format(u"Betrieb: %s (%s)", QVariantList{b.BetName, b.WJVonAsString()}), text);
+            pruefmeldungZeigen(b, text);
     }
 }
 
@@ -953,8 +954,18 @@ void TFmMain::startMeldungZeigen()
         return;
     const QString text = m_programm->ProgrammstartMessage;
     m_programm->ProgrammstartMessage.clear();
-    Meldung::Text(QStringLiteral("Prüfung Bodenproben:"),
-                  Zahltext::format(u"Betrieb: %s (%s)", QVariantList{b->BetName, b->WJVonAsString()}), text);
+    pruefmeldungZeigen(*b, text);
+}
+
+void TFmMain::pruefmeldungZeigen(const TBetrieb &b, const QString &text)
+{
+    // Gruppiert und gezählt, die Schläge aufklappbar: bei großen Betrieben wären es sonst tausende Zeilen.
+    TGruppenMeldung::TGruppen gruppen;
+    for (const TStartMeldung::TGruppe &g : TStartMeldung::Gruppieren(text))
+        gruppen.emplace_back(g.Titel, g.Eintraege);
+    TGruppenMeldung d(QStringLiteral("Prüfung Bodenproben:"),
+                      Zahltext::format(u"Betrieb: %s (%s)", QVariantList{b.BetName, b.WJVonAsString()}), gruppen, this);
+    Meldung::Dienst().Ausfuehren(d);
 }
 
 void TFmMain::showEvent(QShowEvent *e)

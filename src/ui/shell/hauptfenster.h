@@ -133,6 +133,7 @@ private:
     QAction *aktion(QMenu *menu, const QString &text, bool gebaut, bool brauchtBetrieb = false);
     void verfuegbarkeitSetzen();
     void startMeldungZeigen();
+    void pruefmeldungZeigen(const TBetrieb &b, const QString &text);
     void clientUpdateSperren();
     void clientUpdateFreigeben();
     void bildschirmGeaendert();

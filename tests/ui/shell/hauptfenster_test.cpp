@@ -281,19 +281,43 @@ TEST_F(Hauptfenster, StartmeldungEinmalNachDemAnzeigen)
         betriebAktivieren();
     }
     fenster = std::make_unique<TFmMain>();
-    fenster->Programm().SetStartPruefungen({[](TBetrieb &) { return QStringLiteral("Probe fehlt"); }, {}, {}});
+    // Zwei Schläge ohne Bodenart und ein freier Hinweis: im Fenster eine gezählte Gruppe mit den Schlägen zum
+    // Aufklappen statt einer Zeile je Schlag.
+    fenster->Programm().SetStartPruefungen({[](TBetrieb &) {
+                                                return QStringLiteral("1 Nord:\r\nBodenart ist nicht erfasst\r\n"
+                                                                      "2 Süd:\r\nBodenart ist nicht erfasst\r\n");
+                                            },
+                                            {},
+                                            [](TBetrieb &) { return QStringLiteral("Weidetiere prüfen"); }});
     ASSERT_TRUE(fenster->Starten());
     ASSERT_NE(fenster->AktBetrieb(), nullptr) << "das zuletzt gewählte Betriebsjahr";
+    QStringList gesehen;
+    dienst.dialogAntworten.push_back([&gesehen](QDialog &d) {
+        gesehen << d.windowTitle();
+        for (const QLabel *l : d.findChildren<QLabel *>())
+            gesehen << l->text();
+        const QTreeWidget *liste = d.findChild<QTreeWidget *>();
+        if (!liste)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *g = liste->topLevelItem(i);
+            gesehen << g->text(0) + (g->isExpanded() ? QStringLiteral(" offen") : QString());
+            for (int k = 0; k < g->childCount(); ++k)
+                gesehen << QStringLiteral("  ") + g->child(k)->text(0);
+        }
+        return int(QDialog::Accepted);
+    });
     fenster->show();
     verarbeiten();
-    ASSERT_EQ(dienst.textDialoge.size(), 1u);
-    EXPECT_EQ(dienst.textDialoge[0], (QStringList{QStringLiteral("Prüfung Bodenproben:"),
-                                                  QStringLiteral("Betrieb: Hof am Bach (01.01.2024)"),
-                                                  QStringLiteral("Probe fehlt")}));
+    EXPECT_EQ(dienst.ausgefuehrt, 1);
+    EXPECT_TRUE(dienst.textDialoge.empty()) << "kein Textfeld mit einer Zeile je Schlag";
+    EXPECT_EQ(gesehen, (QStringList{QStringLiteral("Prüfung Bodenproben:"), QStringLiteral("Betrieb: Hof am Bach (01.01.2024)"),
+                                    QStringLiteral("2 Bodenproben ohne Bodenart"), QStringLiteral("  1 Nord"),
+                                    QStringLiteral("  2 Süd"), QStringLiteral("Weidetiere prüfen")}));
     fenster->hide();
     fenster->show();
     verarbeiten();
-    EXPECT_EQ(dienst.textDialoge.size(), 1u) << "nur einmal";
+    EXPECT_EQ(dienst.ausgefuehrt, 1) << "nur einmal";
 }
 
 TEST_F(Hauptfenster, StartfehlerEineMeldung)
