@@ -30,12 +30,12 @@ TSchlagkartenBild::TErgebnis TSchlagkartenBild::Schreiben(const TBetrieb &betrie
     for (const TSchlag *s : betrieb.Schlaege)
         namen.insert(s->ID(), s->Name());
     // A4 quer mit Rand, etwa 200 dpi.
-    QImage bild(2100, 1300, QImage::Format_RGB32);
+    QImage bild(2100, 1150, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {
         QPainter p(&bild);
         QFont schrift(QStringLiteral("DejaVu Sans"));
-        schrift.setPixelSize(26);
+        schrift.setPixelSize(30);
         p.setFont(schrift);
         TKartenZeichner::Zeichnen(p, QRectF(0, 0, bild.width(), bild.height()), flaechen, namen, faerbung);
         p.setPen(QColor(0x60, 0x60, 0x60));

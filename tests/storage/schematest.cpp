@@ -419,6 +419,26 @@ TEST_F(Schema, UntersuchungsmethodeFuerAeltereDatenbanken)
     EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from DBUPDATES where DATEINAME = '0005_Untersuchungsmethode.sql'")), 1);
 }
 
+// Eine ältere Datenbank ohne die Tabelle der Feldgrenzen bekommt sie (mit Index) durch das mitgelieferte Skript.
+TEST_F(Schema, FeldgrenzenFuerAeltereDatenbanken)
+{
+    const auto tabelle = [](TDM &dm) {
+        return Zahl(dm, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SCHLAG_GRENZEN'"));
+    };
+    {
+        auto dm = Oeffnen();
+        EXPECT_EQ(tabelle(*dm), 1);
+        QSqlQuery q(dm->Verbindung());
+        ASSERT_TRUE(q.exec(QStringLiteral("drop table SCHLAG_GRENZEN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("delete from DBUPDATES where DATEINAME = '0006_Schlaggrenzen.sql'")));
+        EXPECT_EQ(tabelle(*dm), 0);
+    }
+    auto dm = Oeffnen();
+    EXPECT_EQ(tabelle(*dm), 1);
+    EXPECT_EQ(Zahl(*dm, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_SCHLAG_GRENZEN_BJ'")), 1);
+    EXPECT_EQ(dm->AnzahlZeilen(QStringLiteral("SCHLAG_GRENZEN"), 1, 20240701), 0);
+}
+
 // Ein EXECUTE BLOCK ist eine Anweisung mit allen Semikolons seines Rumpfs, auch verschachtelt.
 TEST(SqlSkript, ExecuteBlockBleibtGanz)
 {

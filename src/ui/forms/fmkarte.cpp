@@ -36,6 +36,21 @@ std::vector<TRGridSpalte> spalten()
     };
 }
 
+// Das Layout, das w unmittelbar enthält, und die Stelle darin (gesucht durch alle verschachtelten Layouts).
+std::pair<QBoxLayout *, int> layoutMit(QLayout *l, QWidget *w)
+{
+    if (!l)
+        return {nullptr, -1};
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *item = l->itemAt(i);
+        if (item->widget() == w)
+            return {qobject_cast<QBoxLayout *>(l), i};
+        if (auto r = layoutMit(item->layout(), w); r.first)
+            return r;
+    }
+    return {nullptr, -1};
+}
+
 } // namespace
 
 TFmKarte::TFmKarte(QWidget *owner, const TFormularKontext &kontext)
@@ -49,19 +64,13 @@ TFmKarte::TFmKarte(QWidget *owner, const TFormularKontext &kontext)
     SetTastaturHilfe({QStringLiteral("Mausrad => vergrößern, verkleinern"), QStringLiteral("Ziehen => verschieben"),
                       QStringLiteral("Klick => Schlag wählen"), QStringLiteral("Doppelklick => Schlag bearbeiten")});
 
-    // Karte neben die Liste der Schläge ohne Grenze.
+    // Karte neben die Liste der Schläge ohne Grenze: ein Teiler an die Stelle des Gitters.
     auto *teiler = new QSplitter(Qt::Horizontal, this);
-    if (QLayout *l = Gitter()->parentWidget()->layout()) {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->itemAt(i)->widget() == Gitter()) {
-                auto *box = qobject_cast<QBoxLayout *>(l);
-                l->removeWidget(Gitter());
-                teiler->addWidget(m_karte);
-                teiler->addWidget(Gitter());
-                if (box)
-                    box->insertWidget(i, teiler, 1);
-                break;
-            }
+    if (auto [box, stelle] = layoutMit(layout(), Gitter()); box) {
+        box->removeWidget(Gitter());
+        teiler->addWidget(m_karte);
+        teiler->addWidget(Gitter());
+        box->insertWidget(stelle, teiler, 1);
     }
     teiler->setStretchFactor(0, 4);
     teiler->setStretchFactor(1, 1);
