@@ -37,6 +37,8 @@ TFmDokuWeideTiere::TFmDokuWeideTiere(QWidget *owner, const TFormularKontext &kon
     setWindowTitle(QStringLiteral("Anbaudaten:"));
     SetBearbeitung({.Listen = {TBetriebsjahrListe::WeideTiere}});
     SetSpalten(Baumspalten(spalten()));
+    // Fest im Blick beim waagrechten Rollen: Schlag und Nutzungsart.
+    SetSchluesselSpalten({0, 2, 4, 5});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => Weidetiere hinzufügen"), QStringLiteral("-      => Weidetiere löschen"),
                       QStringLiteral("Enter  => Weidetiere bearbeiten")});
@@ -133,17 +135,16 @@ void TFmDokuWeideTiere::WeideTiereLoeschen()
         weg.push_back(static_cast<TWeideTier *>(e));
     if (weg.empty() || !Arbeitskopie())
         return;
-    if (weg.size() > 1) {
-        QString frage = QStringLiteral("Es wurden mehrere Weidetiere zum Löschen gewählt.\r\n");
-        for (const TWeideTier *w : weg) {
-            const TSchlag *s = Arbeitskopie()->Schlaege.FindeSchlag(w->Schlag_ID());
-            frage += (s ? s->Name() + QStringLiteral(": ") : QString()) + w->Bezeichnung()
-                     + QStringLiteral(" (%1 Tiere, %2 Tage)\r\n").arg(w->TierZahl()).arg(w->WeideTage());
-        }
-        if (!Meldung::Frage(frage + QStringLiteral("\r\nMit Löschen fortsetzen?"), false))
-            return;
+    QString frage = weg.size() > 1 ? QStringLiteral("Es wurden mehrere Weidetiere zum Löschen gewählt.\r\n")
+                                   : QStringLiteral("Soll dieser Eintrag gelöscht werden?\r\n");
+    for (const TWeideTier *w : weg) {
+        const TSchlag *s = Arbeitskopie()->Schlaege.FindeSchlag(w->Schlag_ID());
+        frage += (s ? s->Name() + QStringLiteral(": ") : QString()) + w->Bezeichnung()
+                 + QStringLiteral(" (%1 Tiere, %2 Tage)\r\n").arg(w->TierZahl()).arg(w->WeideTage());
     }
-    Aendern([&] {
+    if (weg.size() > 1)
+        frage += QStringLiteral("\r\nMit Löschen fortsetzen?");
+    ZeilenLoeschen(frage, [&] {
         // Die Nummern der gelöschten Einträge bleiben vergeben.
         Arbeitskopie()->WeideTiere.GetMax_Nr();
         for (TWeideTier *w : weg)

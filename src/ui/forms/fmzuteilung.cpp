@@ -126,6 +126,8 @@ TFmZuteilung::~TFmZuteilung() = default;
 
 void TFmZuteilung::Oeffnen()
 {
+    // Fest im Blick beim waagrechten Rollen: Schlag und Kultur.
+    SetSchluesselSpalten({0, 2, 4, 5});
     BearbeitungsKnopf(QStringLiteral("Dünger &bearbeiten"), [this] { GewaehlteBearbeiten(); });
     BearbeitungsKnopf(QStringLiteral("Dünger &löschen"), [this] { ZuteilungenLoeschen(); });
     if (IstPlanung())
@@ -265,7 +267,9 @@ QString TFmZuteilung::sperrfristText(const TGridZeile &z) const
     if (d <= 0)
         return {};
     const QDate datum(d / 10000, (d / 100) % 100, d % 100);
-    const bool nachErnte = zt->GetValueBool(QStringLiteral("HERBSTDUENGUNG")) || zt->GetValueBool(QStringLiteral("OHNE_BEERNTUNG"));
+    // Herbstdüngung und Düngung ohne Beerntung kennt nur die Zuteilung von Wirtschaftsdünger.
+    const bool nachErnte = ZuteilungsModus::IstOrganisch(Modus())
+                           && (zt->GetValueBool(QStringLiteral("HERBSTDUENGUNG")) || zt->GetValueBool(QStringLiteral("OHNE_BEERNTUNG")));
     const TSperrfrist *frist = Sperrfristpruefung::Pruefe(*sperrfristen(), *s, *f, SperrfristArt(*zt), datum, nachErnte);
     return frist ? Sperrfristpruefung::Text(*frist, datum) : QString();
 }
@@ -523,10 +527,9 @@ void TFmZuteilung::ZuteilungenLoeschen()
     const std::vector<TWertListe *> weg = GewaehlteZuteilungen();
     if (weg.empty())
         return;
-    if (weg.size() > 1
-        && !Meldung::Frage(QStringLiteral("Es wurden mehrere Düngergaben zum Löschen gewählt.\r\nMit Löschen fortsetzen?")))
-        return;
-    Aendern([&] {
+    ZeilenLoeschen(weg.size() > 1 ? QStringLiteral("Es wurden mehrere Düngergaben zum Löschen gewählt.\r\nMit Löschen fortsetzen?")
+                                  : QStringLiteral("Soll die gewählte Düngergabe gelöscht werden?"),
+                   [&] {
         Entfernen(weg);
         return true;
     });

@@ -34,6 +34,7 @@
 #include "ui/shell/fmueber.h"
 #include "ui/forms/formularfabrik.h"
 #include "ui/shell/menuebaum.h"
+#include "ui/widgets/gitterlage.h"
 #include "ui/widgets/meldung.h"
 #include "ui/widgets/warten.h"
 
@@ -899,6 +900,8 @@ QString TFmMain::FensterlageDatei() const
 void TFmMain::fensterlageLaden()
 {
     const QString datei = FensterlageDatei();
+    // Gezogene Spaltenbreiten, ausgeblendete Spalten und die Löschfrage stehen in derselben Datei.
+    TGitterLage::Instanz().SetDatei(datei);
     if (datei.isEmpty() || !QFileInfo::exists(datei))
         return;
     QSettings lage(datei, QSettings::IniFormat);
