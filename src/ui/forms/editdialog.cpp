@@ -73,6 +73,8 @@ TFmEditDialog::TFmEditDialog(QWidget *parent, const QString &titel)
 {
     setWindowTitle(titel);
     setProperty("HilfeNummer", 2);
+    // Der Titel wird in der Titelleiste nicht gekürzt (Platz für Symbol und Fensterknöpfe daneben).
+    setMinimumWidth(fontMetrics().horizontalAdvance(titel) + 160);
     auto *aussen = new QVBoxLayout(this);
     // Die Felder rollen, wenn der Dialog höher würde als der Bildschirm; die Knöpfe bleiben darunter.
     m_rollbereich = new TRollbereich(this);

@@ -1,11 +1,13 @@
 #include "ui/forms/fmdokuweidetiere.h"
 
+#include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "ui/forms/fmdokuweidetiereedit.h"
 #include "ui/widgets/meldung.h"
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -90,9 +92,13 @@ void TFmDokuWeideTiere::WeideTiereHinzufuegen()
     }
     TWeideTier vorlage;
     int ersteNr = -1;
+    std::vector<int> schlagIDs;
+    for (const TFrucht *f : kulturen)
+        schlagIDs.push_back(f->Schlag_ID());
     Aendern([&] {
         TFmWeideTierEdit d(this);
         d.Zeigen({&vorlage}, GewaehlteFlaeche());
+        d.SetKontext(schlagKontext(schlagIDs));
         if (!d.Ausfuehren())
             return false;
         TBetrieb &kopie = *Arbeitskopie();
@@ -113,6 +119,17 @@ void TFmDokuWeideTiere::WeideTiereHinzufuegen()
         GridNeuAufbauen(EintragKennung(ersteNr));
 }
 
+QString TFmDokuWeideTiere::schlagKontext(std::vector<int> schlagIDs) const
+{
+    // Der Dialog nennt den Schlag, dessen Weidetiere er bearbeitet.
+    std::sort(schlagIDs.begin(), schlagIDs.end());
+    schlagIDs.erase(std::unique(schlagIDs.begin(), schlagIDs.end()), schlagIDs.end());
+    const TSchlag *s = schlagIDs.size() == 1 && Arbeitskopie() ? Arbeitskopie()->Schlaege.FindeSchlag(schlagIDs.front()) : nullptr;
+    if (!s)
+        return QStringLiteral("Mehrere Schläge!");
+    return QStringLiteral("Schlag : ") + s->Name() + Zahltext::format(u" (%.2n ha)", QVariantList{s->Flaeche()});
+}
+
 void TFmDokuWeideTiere::Bearbeiten(const std::vector<const TGridZeile *> &zeilen)
 {
     std::vector<TWeideTier *> eintraege;
@@ -121,9 +138,13 @@ void TFmDokuWeideTiere::Bearbeiten(const std::vector<const TGridZeile *> &zeilen
             eintraege.push_back(static_cast<TWeideTier *>(z->Quellen.at(int(TQuelle::Eigen))));
     if (eintraege.empty())
         return;
+    std::vector<int> schlagIDs;
+    for (const TWeideTier *w : eintraege)
+        schlagIDs.push_back(w->Schlag_ID());
     Aendern([&] {
         TFmWeideTierEdit d(this);
         d.Zeigen(eintraege, flaecheDerEintraege(eintraege));
+        d.SetKontext(schlagKontext(schlagIDs));
         return d.Ausfuehren();
     });
 }

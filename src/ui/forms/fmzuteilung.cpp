@@ -179,8 +179,7 @@ std::vector<TRGridSpalte> TFmZuteilung::spaltenDesModus() const
     };
     // Die Spalte Nr. trägt auch die Texte der Herbstdüngung; breiter als ihre Nummern wird sie nicht.
     r[0].MaxSpaltenBreitenText = QStringLiteral("Nr. 0000");
-    // Lange Kultur- und Düngernamen werden gekürzt (ganz im Tooltip), damit die Nährstoffe ins Bild passen.
-    r[5].MaxSpaltenBreitenText = QStringLiteral("Winterweizen A/B (x)");
+    // Kulturnamen stehen ganz da: die Kultur bleibt als Schlüsselspalte stehen, die Nährstoffe rollen daneben.
     if (!IstPlanung())
         r.push_back(s(SpAusbringung, QStringLiteral("Ausbringung"), 50, A::Rechts, F::Text, QStringLiteral("00.00.0000")));
     r.push_back(s(SpDuenger, QStringLiteral("Dünger"), 50, A::Links));

@@ -155,7 +155,16 @@ void TFmListenFormular::SetTastaturHilfe(const QStringList &zeilen)
     const int hoehe = int(zeilen.size()) * m_tastaturHilfe->fontMetrics().lineSpacing()
                       + 2 * int(m_tastaturHilfe->document()->documentMargin()) + 2 * m_tastaturHilfe->frameWidth() + 2;
     m_tastaturHilfe->setFixedHeight(hoehe);
-    m_tastaturHilfe->setMaximumWidth(360);
+    // ... und so breit, dass keine Zeile umbricht.
+    int breite = 0;
+    for (const QString &z : zeilen)
+        breite = std::max(breite, m_tastaturHilfe->fontMetrics().horizontalAdvance(z));
+    m_tastaturHilfe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_tastaturHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tastaturHilfe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tastaturHilfe->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_tastaturHilfe->setFixedWidth(breite + 2 * int(m_tastaturHilfe->document()->documentMargin())
+                                   + 2 * m_tastaturHilfe->frameWidth() + 6);
     m_tastaturHilfe->setVisible(!zeilen.isEmpty());
 }
 
