@@ -4,6 +4,7 @@
 #include "ui/hauptfensterumgebung.h"
 
 #include "farm/betrieb.h"
+#include "farm/betriebsliste.h"
 #include "ui/forms/arbeitsformular.h"
 #include "ui/forms/listenformular.h"
 #include "ui/shell/fmbetriebsverwaltung.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -209,10 +211,12 @@ TEST_F(Laptop, JedesFormularUndJederDialogPasstAufDenBildschirm)
             verarbeiten();
         }
     }
-    // Die beiden hohen Dialoge waren darunter.
+    // Die beiden hohen Dialoge (Kultur, organische Düngung der Vorjahre) waren darunter.
     std::string alle;
     for (const QString &t : dialoge)
         alle += t.toStdString() + "; ";
+    EXPECT_TRUE(dialoge.count(QStringLiteral("Kultur(en) bearbeiten:"))) << alle;
+    EXPECT_TRUE(dialoge.count(QStringLiteral("organische Düngung Vorkultur/Vorjahr"))) << alle;
     EXPECT_GE(dialoge.size(), 8u) << alle;
 }
 
@@ -288,4 +292,56 @@ TEST_F(Laptop, LoeschenFragtMitNeinUndStrgZHoltDieZeilenZurueck)
     EXPECT_TRUE(schlaege->Rueckgaengig());
     EXPECT_EQ(stand(*schlaege->Arbeitskopie()), vorher);
     TGitterLage::Instanz().SetLoeschenFragen(true);
+}
+
+// Betriebsverwaltung: Spaltenköpfe sortieren nach Nummer, Name und Jahr (erneut: absteigend); Enter auf einem
+// Düngejahr wechselt zu ihm.
+TEST_F(Laptop, BetriebsverwaltungSortiertUndEnterWechselt)
+{
+    starten();
+    TDM &dm = *fenster->DM();
+    const auto anlegen = [&dm](qint64 nr, int wj, const QString &name) {
+        TBetrieb b;
+        b.BetNR = nr;
+        b.WJVon = wj;
+        b.BetName = name;
+        b.BetriebAnlegen(dm);
+    };
+    anlegen(300, 20240101, QStringLiteral("Anger"));
+    anlegen(100, 20250101, QStringLiteral("Zehnthof"));
+    anlegen(100, 20240701, QStringLiteral("Zehnthof"));
+    anlegen(200, 20230101, QStringLiteral("Mühle"));
+    TBetriebsListe liste;
+    liste.Laden(dm);
+    TFmBetriebsverwaltung v(nullptr, dm, liste, 0, 0);
+    QTreeWidget *baum = v.Baum();
+    const auto oben = [baum] {
+        QStringList r;
+        for (int i = 0; i < baum->topLevelItemCount(); ++i)
+            r << baum->topLevelItem(i)->text(0).section(u' ', 1);
+        return r;
+    };
+    EXPECT_EQ(oben(), (QStringList{QStringLiteral("Zehnthof"), QStringLiteral("Mühle"), QStringLiteral("Anger")}));
+    // Die Jahre eines Betriebs nach Datum, nicht nach Text ("01.07.2024" vor "01.01.2025").
+    EXPECT_EQ(baum->topLevelItem(0)->child(0)->text(0).left(10), QStringLiteral("01.07.2024"));
+    baum->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(oben(), (QStringList{QStringLiteral("Anger"), QStringLiteral("Mühle"), QStringLiteral("Zehnthof")}));
+    // Nach Jahr absteigend; ein Betrieb steht mit seinem ersten Düngejahr (Zehnthof 01.07.2024).
+    baum->sortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(oben(), (QStringList{QStringLiteral("Zehnthof"), QStringLiteral("Anger"), QStringLiteral("Mühle")}));
+    // Die Liste selbst bleibt nach Nummer und Jahr geordnet.
+    EXPECT_EQ(liste.Items(0)->BetNR, 100);
+
+    // Enter auf einem Betrieb wechselt nicht; auf einem Düngejahr schon.
+    v.show();
+    QTreeWidgetItem *anger = baum->findItems(QStringLiteral("Anger"), Qt::MatchContains, 0).value(0);
+    ASSERT_NE(anger, nullptr);
+    baum->setCurrentItem(anger);
+    QTest::keyClick(baum, Qt::Key_Return);
+    EXPECT_NE(v.result(), int(QDialog::Accepted));
+    baum->setCurrentItem(anger->child(0));
+    QTest::keyClick(baum, Qt::Key_Return);
+    EXPECT_EQ(v.result(), int(QDialog::Accepted));
+    ASSERT_NE(v.Gewaehlt(), nullptr);
+    EXPECT_EQ(v.Gewaehlt()->BetNR, 300);
 }
