@@ -428,6 +428,11 @@ TRGridAnsicht::TRGridAnsicht(QWidget *parent)
 void TRGridAnsicht::setModel(QAbstractItemModel *m)
 {
     QTableView::setModel(m);
+    // Was der Kopf beim Zurücksetzen des Modells an Breiten setzt, hat nicht der Benutzer gezogen.
+    if (m) {
+        connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_passtAn = true; });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { m_passtAn = false; });
+    }
     if (m_fest)
         festAufbauen();
 }

@@ -122,6 +122,11 @@ TEST_F(Gittersortierung, GezogeneBreiteUndAusgeblendeteSpalteBleibenJeFormular)
     gitter.SetLageName(QStringLiteral("TFmTest"));
     gitter.SetSchluesselSpalten({0});
     gitter.SpaltenAnpassen();
+    // Anpassen und Neuaufbau merken nichts: das sind nicht die Breiten des Benutzers.
+    modell.SetZeilen({zeile(saetze[0].get(), QStringLiteral("B2"))});
+    gitter.SpaltenAnpassen();
+    EXPECT_FALSE(TGitterLage::Instanz().Breite(QStringLiteral("TFmTest"), QStringLiteral("Name")).has_value());
+    EXPECT_FALSE(TGitterLage::Instanz().Breite(QStringLiteral("TFmTest"), QStringLiteral("Menge")).has_value());
     // Der Benutzer zieht "Menge" auf 150 Pixel und blendet "Datum" aus; die Schlüsselspalte lässt sich nicht ausblenden.
     gitter.horizontalHeader()->resizeSection(1, 150);
     gitter.SpalteAusblenden(2, true);
