@@ -212,6 +212,8 @@ void TFmListenFormular::GridNeuAufbauen(const QString &kennungWaehlen)
     if (zeile >= 0) {
         m_gitter->setCurrentIndex(m_modell->index(zeile, 0));
         m_gitter->selectRow(zeile);
+        // Die gewählte Zeile bleibt im Bild (steht sie schon darin, rollt nichts).
+        m_gitter->scrollTo(m_modell->index(zeile, 0), QAbstractItemView::EnsureVisible);
     } else if (!m_gitter->currentIndex().isValid() && m_modell->Zeile(0)) {
         // Ohne gemerkte Zeile steht die Tastatur auf der ersten, damit eine Zeile den Fokus zeigt.
         m_gitter->setCurrentIndex(m_modell->index(0, 0));

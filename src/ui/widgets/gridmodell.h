@@ -126,6 +126,8 @@ public:
     explicit TRGridAnsicht(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    // Rollt eine Zelle ins Bild, ohne dass sie unter den festen Schlüsselspalten verschwindet.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // Diese Spalten (aufsteigend) kennzeichnen die Zeile: sie rücken nach vorn und stehen beim waagrechten
     // Rollen fest. Die Reihenfolge im Modell bleibt.
     void SetSchluesselSpalten(std::vector<int> spalten);
@@ -161,7 +163,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     bool viewportEvent(QEvent *e) override;
     QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
 
 private:
