@@ -5,23 +5,28 @@
 # beendet das Programm über "Datei" > "Beenden".
 # KAMVERO_BIN=<Ordner> nimmt fertige Programme statt build/bin (fehlen sie, wird gebaut);
 # ABWAERTS=<n> wählt den n-ten Eintrag unter dem ersten Knoten des Navigationsbaums (Vorgabe 1: Adressdaten);
-# BREITE=<Pixel> macht das Fenster so breit (breite Gitter wie Anbaudaten).
+# BREITE=<Pixel> und HOEHE=<Pixel> geben die Fenstergröße vor (Vorgabe 1366×768, ein Laptopbildschirm;
+# etwa BREITE=1024 HOEHE=700 für einen kleinen).
 # KLICK="<x> <y>" klickt danach an diese Stelle des Fensters, TASTEN="<Taste> ..." drückt dann diese Tasten
 # (etwa KLICK="700 300" TASTEN=End: ein breites Gitter ganz nach rechts rollen).
-# --formulare nimmt nacheinander die Eingabeformulare auf (docs/schlaege.png, docs/bodenproben.png, ...).
+# --formulare nimmt nacheinander jedes Arbeitsformular auf (docs/schlaege.png, docs/bodenproben.png, ...),
+# in der Größe aus BREITE/HOEHE; mit ZIELORDNER=<Ordner> dorthin statt nach docs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--formulare" ]; then
-    # Schritte abwärts im aufgeklappten Baum -> Bild
-    for eintrag in 2:schlaege 3:bodenproben 5:vorfruechte 6:duengervorjahre 7:durchschnittsertraege; do
-        ABWAERTS="${eintrag%%:*}" "$0" "docs/${eintrag#*:}.png"
+    # Schritte abwärts im aufgeklappten Baum (Menübaum.ini) -> Bild
+    for eintrag in 1:hauptfenster 2:schlaege 3:bodenproben 5:vorfruechte 6:duengervorjahre 7:durchschnittsertraege \
+        8:durchschnittsertraege-nkulisse 10:kulturen 11:nkulisse 13:organischer_duenger 14:mineralduenger \
+        16:zuteilung-org-planung 17:zuteilung-mineral-planung 19:zuteilung-org-doku 20:zuteilung-mineral-doku \
+        21:weidehaltung 22:pflanzenschutz; do
+        ABWAERTS="${eintrag%%:*}" "$0" "${ZIELORDNER:-docs}/${eintrag#*:}.png"
     done
     exit 0
 fi
 ZIEL="${1:-docs/hauptfenster.png}"
 BIN="${KAMVERO_BIN:-build/bin}"
 export ABWAERTS="${ABWAERTS:-1}" KLICK="${KLICK:-}" TASTEN="${TASTEN:-}"
-export BREITE="${BREITE:-}"
+export BREITE="${BREITE:-1366}" HOEHE="${HOEHE:-768}"
 
 if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null || ! command -v xdotool >/dev/null \
     || [ ! -x /usr/bin/import ]; then
@@ -77,10 +82,9 @@ if [ -z "$fenster" ]; then
     echo "Kein Hauptfenster nach 60 s." >&2; cat "$TMP/kamvero.log" >&2; exit 1
 fi
 sleep 2
-if [ -n "$BREITE" ]; then
-    xdotool windowsize --sync "$fenster" "$BREITE" 800 || true
-    sleep 0.5
-fi
+xdotool windowmove --sync "$fenster" 0 0 || true
+xdotool windowsize --sync "$fenster" "$BREITE" "$HOEHE" || true
+sleep 0.5
 xdotool windowfocus --sync "$fenster"
 sleep 0.3
 for _ in $(seq 1 "$ABWAERTS"); do xdotool key Down; sleep 0.2; done
@@ -94,5 +98,5 @@ sleep 2   # Formular aufbauen und zeichnen lassen
 import -window "$fenster" "$ZIEL"
 INNEN
 chmod +x "$TMP/foto.sh"
-xvfb-run -a -s "-screen 0 $(( ${BREITE:-1200} > 1200 ? ${BREITE:-1200} + 80 : 1280 ))x800x24" "$TMP/foto.sh" "$BIN" "$ZIEL"
+xvfb-run -a -s "-screen 0 ${BREITE}x${HOEHE}x24" "$TMP/foto.sh" "$BIN" "$ZIEL"
 echo "Bildschirmfoto: $ZIEL"

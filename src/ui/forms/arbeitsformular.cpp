@@ -4,11 +4,13 @@
 #include "storage/aenderungszaehler.h"
 #include "storage/datenmodul.h"
 #include "storage/transaktion.h"
+#include "ui/widgets/gitterlage.h"
 #include "ui/widgets/meldung.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,8 +40,19 @@ TFmArbeitsformular::TFmArbeitsformular(QWidget *owner, const TFormularKontext &k
     m_infoLabel->setWordWrap(true);
     m_infoLabel->setVisible(!info.isEmpty());
     haupt->addWidget(m_infoLabel);
-    m_inhalt = new QVBoxLayout;
-    haupt->addLayout(m_inhalt, 1);
+    // Der Inhalt rollt, wenn das Fenster kleiner ist als er (Laptop); die Knopfzeilen darunter bleiben
+    // immer sichtbar.
+    m_rollbereich = new QScrollArea(this);
+    m_rollbereich->setObjectName(QStringLiteral("Rollbereich"));
+    m_rollbereich->setFrameShape(QFrame::NoFrame);
+    m_rollbereich->setWidgetResizable(true);
+    auto *inhalt = new QWidget(m_rollbereich);
+    m_inhalt = new QVBoxLayout(inhalt);
+    m_inhalt->setContentsMargins(0, 0, 0, 0);
+    m_rollbereich->setWidget(inhalt);
+    haupt->addWidget(m_rollbereich, 1);
+    m_fuss = new QVBoxLayout;
+    haupt->addLayout(m_fuss);
 
     auto *unten = new QHBoxLayout;
     m_knopfLeiste = new QHBoxLayout;
@@ -151,10 +164,48 @@ void TFmArbeitsformular::Neuberechnen()
         neuRechnen(*m_kopie);
 }
 
+bool TFmArbeitsformular::ZeilenLoeschen(const QString &frage, const std::function<bool()> &loeschen)
+{
+    TGitterLage &lage = TGitterLage::Instanz();
+    if (lage.LoeschenFragen()) {
+        bool abschalten = false;
+        const bool ja = Meldung::FrageAbschaltbar(frage, QStringLiteral("Vor dem Löschen nicht mehr fragen"), abschalten, false);
+        if (ja && abschalten)
+            lage.SetLoeschenFragen(false);
+        if (!ja)
+            return false;
+    }
+    std::unique_ptr<TBetrieb> vorher = m_kopie ? m_kopie->CreateCopy() : nullptr;
+    m_loescht = true;
+    const bool geloescht = Aendern(loeschen);
+    m_loescht = false;
+    if (geloescht)
+        m_vorLoeschen = std::move(vorher);
+    return geloescht;
+}
+
+bool TFmArbeitsformular::Rueckgaengig()
+{
+    if (!m_vorLoeschen || !m_kopie)
+        return false;
+    // Der gemerkte Stand enthält alle Listen samt den damals gerechneten Werten.
+    // Die abgelösten Listen leben bis nach dem Neuaufbau: die Zeilen des Gitters zeigen bis dahin auf sie.
+    const std::unique_ptr<TBetrieb> abgeloest = std::move(m_vorLoeschen);
+    for (int l = int(TBetriebsjahrListe::Schlaege); l <= int(TBetriebsjahrListe::Bearbeitungsstand); ++l)
+        m_kopie->ListeTauschen(*abgeloest, TBetriebsjahrListe(l));
+    SetGeaendert();
+    ListenErsetzt();
+    Neuaufbau();
+    return true;
+}
+
 bool TFmArbeitsformular::Aendern(const std::function<bool()> &bearbeitung)
 {
     if (!bearbeitung())
         return false;
+    // Nach einer anderen Änderung gäbe der Stand vor dem Löschen auch sie auf: Rückgängig entfällt.
+    if (!m_loescht)
+        m_vorLoeschen.reset();
     if (m_kopie) {
         NachAenderung(*m_kopie);
         if (m_bearbeitung.NeuRechnen) {
@@ -185,8 +236,10 @@ void TFmArbeitsformular::ArbeitskopieNeuRechnen()
 void TFmArbeitsformular::Speichern()
 {
     ArbeitskopieSpeichern();
-    // Gespeichert ist der Stand der Arbeitskopie: ein späteres Schließen hat nichts mehr zu fragen.
+    // Gespeichert ist der Stand der Arbeitskopie: ein späteres Schließen hat nichts mehr zu fragen, und
+    // Gelöschtes ist endgültig.
     m_geaendert = false;
+    m_vorLoeschen.reset();
 }
 
 bool TFmArbeitsformular::FuerDenDruckSpeichern()

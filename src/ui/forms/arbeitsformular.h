@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class TDM;
 
@@ -100,6 +101,14 @@ public:
     // die Regeln des Formulars (NachAenderung), die Neuberechnung (wenn deklariert) und der Neuaufbau,
     // und das Formular gilt als geändert. Liefert, ob geändert wurde.
     bool Aendern(const std::function<bool()> &bearbeitung);
+    // Löschen von Zeilen: fragt vorher (Nein vorgewählt; der Benutzer kann die Frage abschalten), merkt den
+    // Stand der Arbeitskopie und führt loeschen als Änderung aus. Bis zum Speichern oder bis zur nächsten
+    // anderen Änderung stellt Rueckgaengig() diesen Stand wieder her. Liefert, ob gelöscht wurde.
+    bool ZeilenLoeschen(const QString &frage, const std::function<bool()> &loeschen);
+    // "Rückgängig" (Strg+Z): die zuletzt gelöschten Zeilen kommen mit allen Werten zurück. false, wenn
+    // nichts zurückzunehmen ist.
+    bool Rueckgaengig();
+    bool KannRueckgaengig() const { return m_vorLoeschen != nullptr; }
     // Rechnet die Arbeitskopie neu, ohne sie als geändert zu kennzeichnen (Anzeige beim Öffnen); ein Fehler
     // der Rechnung wird gemeldet.
     void ArbeitskopieNeuRechnen();
@@ -116,6 +125,8 @@ public:
     QPushButton *BtZurueck() const { return m_btZurueck; }
     QPushButton *BtDesign() const { return m_btDesign; }
     QPushButton *BtDruck() const { return m_btDruck; }
+    // Der rollende Inhalt; Bearbeitungs- und Schließknöpfe stehen außerhalb.
+    QScrollArea *Rollbereich() const { return m_rollbereich; }
 
 signals:
     // Schließnachricht an das Hauptfenster (1025 bis 1029); das Hauptfenster verbindet sie verzögert.
@@ -128,6 +139,8 @@ protected:
     virtual void NachAenderung(TBetrieb &) {}
     // Anzeige nach einer Änderung neu aufbauen.
     virtual void Neuaufbau() {}
+    // Rückgängig hat die Listen der Arbeitskopie ersetzt: Zeiger auf ihre Datensätze sind ungültig.
+    virtual void ListenErsetzt() {}
     // Eingaben des Formulars in die Arbeitskopie übernehmen (vor dem Speichern, schon in dessen Transaktion).
     virtual void InArbeitskopieUebernehmen() {}
     // Prüft die Eingaben des Formulars vor dem Speichern; ein nicht leerer Text wird gemeldet, und das
@@ -155,7 +168,10 @@ protected:
     // Ob das Formular mit Änderungen beim Schließen fragt und speichert.
     virtual bool SpeichertBeimSchliessen() const { return true; }
 
+    // Inhalt des Formulars; er rollt, wenn das Fenster zu klein ist.
     QVBoxLayout *Inhalt() const { return m_inhalt; }
+    // Zeilen unter dem Inhalt, die nie mitrollen (Bearbeitungsknöpfe), über der Knopfzeile.
+    QVBoxLayout *Fuss() const { return m_fuss; }
     QHBoxLayout *KnopfLeiste() const { return m_knopfLeiste; }
     QLabel *InfoLabel() const { return m_infoLabel; }
 
@@ -165,10 +181,14 @@ private:
     TFormularKontext m_kontext;
     TBearbeitung m_bearbeitung;
     std::unique_ptr<TBetrieb> m_kopie;
+    std::unique_ptr<TBetrieb> m_vorLoeschen; // Stand vor dem letzten Löschen (für Rückgängig)
+    bool m_loescht = false;
     bool m_geaendert = false;
     bool m_geschlossen = false;
     int m_formCloseMessage = MSG_KEINE;
     QVBoxLayout *m_inhalt;
+    QScrollArea *m_rollbereich;
+    QVBoxLayout *m_fuss;
     QHBoxLayout *m_knopfLeiste;
     QLabel *m_infoLabel;
     QPushButton *m_btOK;

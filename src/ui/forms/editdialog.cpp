@@ -7,6 +7,7 @@
 #include "ui/widgets/dateedit.h"
 #include "ui/widgets/meldung.h"
 #include "ui/widgets/numedit.h"
+#include "ui/widgets/rollbereich.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,8 +74,17 @@ TFmEditDialog::TFmEditDialog(QWidget *parent, const QString &titel)
 {
     setWindowTitle(titel);
     setProperty("HilfeNummer", 2);
-    auto *haupt = new QVBoxLayout(this);
+    // Der Titel wird in der Titelleiste nicht gekürzt (Platz für Symbol und Fensterknöpfe daneben).
+    setMinimumWidth(fontMetrics().horizontalAdvance(titel) + 160);
+    auto *aussen = new QVBoxLayout(this);
+    // Die Felder rollen, wenn der Dialog höher würde als der Bildschirm; die Knöpfe bleiben darunter.
+    m_rollbereich = new TRollbereich(this);
+    auto *inhalt = new QWidget(m_rollbereich);
+    m_inhalt = new QVBoxLayout(inhalt);
+    m_inhalt->setContentsMargins(0, 0, 0, 0);
+    auto *haupt = m_inhalt;
     m_kontext->hide();
+    m_kontext->setWordWrap(true);
     haupt->addWidget(m_kontext);
     haupt->addLayout(m_formular);
     m_hinweis->setReadOnly(true);
@@ -82,11 +92,14 @@ TFmEditDialog::TFmEditDialog(QWidget *parent, const QString &titel)
     m_hinweis->setMaximumHeight(80);
     m_hinweis->hide();
     haupt->addWidget(m_hinweis);
+    haupt->addStretch(1);
+    m_rollbereich->setWidget(inhalt);
+    aussen->addWidget(m_rollbereich, 1);
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);
     knoepfe->addWidget(m_btOK);
     knoepfe->addWidget(m_btAbbrechen);
-    haupt->addLayout(knoepfe);
+    aussen->addLayout(knoepfe);
     m_btOK->setDefault(true);
     TNumEdit::AlsAbbrechenKnopf(m_btAbbrechen);
     connect(m_btOK, &QPushButton::clicked, this, &TFmEditDialog::accept);
@@ -192,8 +205,7 @@ QFormLayout *TFmEditDialog::Reiter(const QString &titel)
 {
     if (!m_reiter) {
         m_reiter = new QTabWidget(this);
-        auto *haupt = static_cast<QVBoxLayout *>(layout());
-        haupt->insertWidget(haupt->indexOf(m_hinweis), m_reiter);
+        m_inhalt->insertWidget(m_inhalt->indexOf(m_hinweis), m_reiter);
     }
     auto *seite = new QWidget(m_reiter);
     m_ziel = new QFormLayout(seite);

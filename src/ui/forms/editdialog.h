@@ -16,7 +16,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class TDateEdit;
+class TRollbereich;
 class TNumEdit;
 class TWertListe;
 struct TWertebereich;
@@ -69,6 +71,9 @@ public:
     // Ein neuer Reiter; die folgenden Felder stehen auf ihm.
     QFormLayout *Reiter(const QString &titel);
     QTabWidget *Reiterleiste() const { return m_reiter; }
+    // Der rollende Inhalt (Kontext, Felder, Hinweis); die Knopfzeile steht außerhalb.
+    QVBoxLayout *InhaltLayout() const { return m_inhalt; }
+    TRollbereich *Rollbereich() const { return m_rollbereich; }
 
     // Kontextzeile oben ("Schlag : ..." bzw. "Mehrere Schläge!") und Hinweis bei Mehrfachbearbeitung.
     void SetKontext(const QString &text);
@@ -116,6 +121,8 @@ private:
     std::vector<QString> m_listeVorher;
     std::vector<QString> m_textVorher;
 
+    TRollbereich *m_rollbereich;
+    QVBoxLayout *m_inhalt;
     QLabel *m_kontext;
     QFormLayout *m_formular;
     QFormLayout *m_ziel;

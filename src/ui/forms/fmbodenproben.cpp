@@ -54,6 +54,8 @@ TFmBodenproben::TFmBodenproben(QWidget *owner, const TFormularKontext &kontext)
 {
     setWindowTitle(QStringLiteral("Bodenproben:"));
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: Nummern und Name des Schlags.
+    SetSchluesselSpalten({0, 1, 2});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT F  => Filterformular aufrufen"),
                       QStringLiteral("ALT A  => Alle Bodenproben (Schläge) zeigen"),
                       QStringLiteral("Enter  => Bodenprobe bearbeiten"), QStringLiteral("F1     => Hilfe")});

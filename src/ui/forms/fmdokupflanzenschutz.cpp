@@ -123,6 +123,8 @@ TFmDokuPflanzenschutz::TFmDokuPflanzenschutz(QWidget *owner, const TFormularKont
     SetBearbeitung({.Listen = {TBetriebsjahrListe::DokuPflanzenschutz}});
     // Die fünf Baumspalten vorn, dann Kultur und Maßnahme.
     SetSpalten(Baumspalten(spalten()));
+    // Fest im Blick beim waagrechten Rollen: Schlag und Kultur.
+    SetSchluesselSpalten({0, 2, 4, 5});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => PSM  hinzufügen"), QStringLiteral("-      => PSM löschen"),
                       QStringLiteral("Enter  => PSM bearbeiten")});
@@ -344,12 +346,11 @@ void TFmDokuPflanzenschutz::PSM_Loeschen()
     std::vector<TWertListe *> weg = GewaehlteEintraege();
     if (weg.empty() || !Arbeitskopie())
         return;
-    if (weg.size() > 1
-        && !Meldung::Frage(QStringLiteral("Es wurden mehrere Pflanzenschutzmaßnahmen zum Löschen gewählt.\r\nMit Löschen "
-                                          "fortsetzen?"),
-                           false))
-        return;
-    Aendern([&] {
+    const QString frage = weg.size() > 1
+                              ? QStringLiteral("Es wurden mehrere Pflanzenschutzmaßnahmen zum Löschen gewählt.\r\nMit Löschen "
+                                               "fortsetzen?")
+                              : QStringLiteral("Soll die gewählte Pflanzenschutzmaßnahme gelöscht werden?");
+    ZeilenLoeschen(frage, [&] {
         // Die Nummern der gelöschten Maßnahmen bleiben vergeben.
         Arbeitskopie()->DokuPflanzenschutz.GetMax_Nr();
         for (TWertListe *p : weg)

@@ -1,11 +1,13 @@
 #include "ui/forms/fmdokuweidetiere.h"
 
+#include "core/zahltext.h"
 #include "farm/betrieb.h"
 #include "ui/forms/fmdokuweidetiereedit.h"
 #include "ui/widgets/meldung.h"
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -37,6 +39,8 @@ TFmDokuWeideTiere::TFmDokuWeideTiere(QWidget *owner, const TFormularKontext &kon
     setWindowTitle(QStringLiteral("Anbaudaten:"));
     SetBearbeitung({.Listen = {TBetriebsjahrListe::WeideTiere}});
     SetSpalten(Baumspalten(spalten()));
+    // Fest im Blick beim waagrechten Rollen: Schlag und Nutzungsart.
+    SetSchluesselSpalten({0, 2, 4, 5});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => Weidetiere hinzufügen"), QStringLiteral("-      => Weidetiere löschen"),
                       QStringLiteral("Enter  => Weidetiere bearbeiten")});
@@ -88,9 +92,13 @@ void TFmDokuWeideTiere::WeideTiereHinzufuegen()
     }
     TWeideTier vorlage;
     int ersteNr = -1;
+    std::vector<int> schlagIDs;
+    for (const TFrucht *f : kulturen)
+        schlagIDs.push_back(f->Schlag_ID());
     Aendern([&] {
         TFmWeideTierEdit d(this);
         d.Zeigen({&vorlage}, GewaehlteFlaeche());
+        d.SetKontext(schlagKontext(schlagIDs));
         if (!d.Ausfuehren())
             return false;
         TBetrieb &kopie = *Arbeitskopie();
@@ -111,6 +119,17 @@ void TFmDokuWeideTiere::WeideTiereHinzufuegen()
         GridNeuAufbauen(EintragKennung(ersteNr));
 }
 
+QString TFmDokuWeideTiere::schlagKontext(std::vector<int> schlagIDs) const
+{
+    // Der Dialog nennt den Schlag, dessen Weidetiere er bearbeitet.
+    std::sort(schlagIDs.begin(), schlagIDs.end());
+    schlagIDs.erase(std::unique(schlagIDs.begin(), schlagIDs.end()), schlagIDs.end());
+    const TSchlag *s = schlagIDs.size() == 1 && Arbeitskopie() ? Arbeitskopie()->Schlaege.FindeSchlag(schlagIDs.front()) : nullptr;
+    if (!s)
+        return QStringLiteral("Mehrere Schläge!");
+    return QStringLiteral("Schlag : ") + s->Name() + Zahltext::format(u" (%.2n ha)", QVariantList{s->Flaeche()});
+}
+
 void TFmDokuWeideTiere::Bearbeiten(const std::vector<const TGridZeile *> &zeilen)
 {
     std::vector<TWeideTier *> eintraege;
@@ -119,9 +138,13 @@ void TFmDokuWeideTiere::Bearbeiten(const std::vector<const TGridZeile *> &zeilen
             eintraege.push_back(static_cast<TWeideTier *>(z->Quellen.at(int(TQuelle::Eigen))));
     if (eintraege.empty())
         return;
+    std::vector<int> schlagIDs;
+    for (const TWeideTier *w : eintraege)
+        schlagIDs.push_back(w->Schlag_ID());
     Aendern([&] {
         TFmWeideTierEdit d(this);
         d.Zeigen(eintraege, flaecheDerEintraege(eintraege));
+        d.SetKontext(schlagKontext(schlagIDs));
         return d.Ausfuehren();
     });
 }
@@ -133,17 +156,16 @@ void TFmDokuWeideTiere::WeideTiereLoeschen()
         weg.push_back(static_cast<TWeideTier *>(e));
     if (weg.empty() || !Arbeitskopie())
         return;
-    if (weg.size() > 1) {
-        QString frage = QStringLiteral("Es wurden mehrere Weidetiere zum Löschen gewählt.\r\n");
-        for (const TWeideTier *w : weg) {
-            const TSchlag *s = Arbeitskopie()->Schlaege.FindeSchlag(w->Schlag_ID());
-            frage += (s ? s->Name() + QStringLiteral(": ") : QString()) + w->Bezeichnung()
-                     + QStringLiteral(" (%1 Tiere, %2 Tage)\r\n").arg(w->TierZahl()).arg(w->WeideTage());
-        }
-        if (!Meldung::Frage(frage + QStringLiteral("\r\nMit Löschen fortsetzen?"), false))
-            return;
+    QString frage = weg.size() > 1 ? QStringLiteral("Es wurden mehrere Weidetiere zum Löschen gewählt.\r\n")
+                                   : QStringLiteral("Soll dieser Eintrag gelöscht werden?\r\n");
+    for (const TWeideTier *w : weg) {
+        const TSchlag *s = Arbeitskopie()->Schlaege.FindeSchlag(w->Schlag_ID());
+        frage += (s ? s->Name() + QStringLiteral(": ") : QString()) + w->Bezeichnung()
+                 + QStringLiteral(" (%1 Tiere, %2 Tage)\r\n").arg(w->TierZahl()).arg(w->WeideTage());
     }
-    Aendern([&] {
+    if (weg.size() > 1)
+        frage += QStringLiteral("\r\nMit Löschen fortsetzen?");
+    ZeilenLoeschen(frage, [&] {
         // Die Nummern der gelöschten Einträge bleiben vergeben.
         Arbeitskopie()->WeideTiere.GetMax_Nr();
         for (TWeideTier *w : weg)

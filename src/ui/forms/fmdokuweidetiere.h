@@ -23,5 +23,6 @@ protected:
     void Loeschen() override { WeideTiereLoeschen(); }
 
 private:
+    QString schlagKontext(std::vector<int> schlagIDs) const;
     double flaecheDerEintraege(const std::vector<TWeideTier *> &eintraege) const;
 };

@@ -40,6 +40,8 @@ TFmDuengerVorjahre::TFmDuengerVorjahre(QWidget *owner, const TFormularKontext &k
         s[i].Gruppe = i < 16 ? QStringLiteral("Kompost Vorjahr") : i < 20 ? QStringLiteral("Kompost 2. Vorjahr")
                                                                           : QStringLiteral("Kompost 3. Vorjahr");
     SetSpalten(std::move(s));
+    // Fest im Blick beim waagrechten Rollen: Schlag und Vorjahreskultur.
+    SetSchluesselSpalten({0, 1, 2, 4});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT F  => Filterformular aufrufen"),
                       QStringLiteral("ALT A  => Alle Schläge zeigen"), QStringLiteral("Enter  => Dünger bearbeiten"),
                       QStringLiteral("F1     => Hilfe"), QStringLiteral("* 20% im Wasserschutzgebiet"),

@@ -49,6 +49,8 @@ TFmDurchschnittsErtrag::TFmDurchschnittsErtrag(QWidget *owner, const TFormularKo
     SetBearbeitung({.Listen = {TBetriebsjahrListe::DurchschnittsErtraege}});
     SetFilterKnoepfeSichtbar(false);
     SetSpalten(spalten(Betrieb() ? Betrieb()->GetDuengeJahr() : 0));
+    // Fest im Blick beim waagrechten Rollen: die Kultur.
+    SetSchluesselSpalten({0});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("Enter  => Kultur bearbeiten"),
                       QStringLiteral("+      => Kultur anfügen"), QStringLiteral("-      => Kultur löschen"),
                       QStringLiteral("F1     => Hilfe")});
@@ -152,9 +154,9 @@ QString TFmDurchschnittsErtrag::LoeschFrage(const TDurchschnittsertragObj &reihe
 void TFmDurchschnittsErtrag::KulturLoeschen()
 {
     TDurchschnittsertragObj *reihe = aktuelleReihe();
-    if (!reihe || !Meldung::Frage(LoeschFrage(*reihe)))
+    if (!reihe)
         return;
-    Aendern([&] {
+    ZeilenLoeschen(LoeschFrage(*reihe), [&] {
         Arbeitskopie()->DurchschnittsErtraege.Remove(reihe);
         return true;
     });

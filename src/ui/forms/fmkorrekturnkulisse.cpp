@@ -84,6 +84,8 @@ TFmKorrekturNKulisse::TFmKorrekturNKulisse(QWidget *owner, const TFormularKontex
     // Kulturen, Schläge und das Kennzeichen der Anwenderverantwortung (Stammdaten), in einer Transaktion.
     SetBearbeitung({.Listen = {TBetriebsjahrListe::Fruechte, TBetriebsjahrListe::Schlaege}, .Stammdaten = true});
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: Schlag und Kultur.
+    SetSchluesselSpalten({0, 2, 5, 6});
     auto *oben = new QHBoxLayout;
     auto *auf = new QPushButton(QStringLiteral("Aufklappen"), this);
     auto *zu = new QPushButton(QStringLiteral("Zuklappen"), this);

@@ -136,6 +136,8 @@ TFmKulturen::TFmKulturen(QWidget *owner, const TFormularKontext &kontext)
     }
     SetBearbeitung({.Listen = kulturListen(), .NeuRechnen = true});
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: Schlag und Kultur.
+    SetSchluesselSpalten({0, 2, 5, 6});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT F  => Filterformular aufrufen"),
                       QStringLiteral("ALT A  => Alle Schläge u. Kulturen zeigen"),
                       QStringLiteral("+      => Kultur hinzufügen"), QStringLiteral("-      => Kultur löschen"),
@@ -463,10 +465,11 @@ void TFmKulturen::KulturenLoeschen()
     if (weg.empty() || !Arbeitskopie())
         return;
     TBetrieb &kopie = *Arbeitskopie();
-    const QString frage = TKulturAnbau::LoeschFrage(kopie, {weg.begin(), weg.end()});
-    if (!frage.isEmpty() && !Meldung::Frage(frage, false))
-        return;
-    Aendern([&] {
+    QString frage = TKulturAnbau::LoeschFrage(kopie, {weg.begin(), weg.end()});
+    if (frage.isEmpty())
+        frage = weg.size() > 1 ? QStringLiteral("Sollen die gewählten Kulturen gelöscht werden?")
+                               : QStringLiteral("Soll die gewählte Kultur gelöscht werden?");
+    ZeilenLoeschen(frage, [&] {
         for (TFrucht *f : weg)
             kopie.Fruechte.Remove(f);
         kopie.Fruechte.CheckSonderfaelle_N_Abzug_Anbau_Nach_Juni();

@@ -55,6 +55,8 @@ TFmMineralDuenger::TFmMineralDuenger(QWidget *owner, const TFormularKontext &kon
     setWindowTitle(QStringLiteral("Mineraldünger:"));
     SetBearbeitung({.Listen = {TBetriebsjahrListe::MineralDuengerEigen}});
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: der Dünger.
+    SetSchluesselSpalten({0});
     SetFilterKnoepfeSichtbar(false);
     SetTastaturHilfe({QStringLiteral("Enter  => Dünger bearbeiten"), QStringLiteral("+      => Dünger anfügen"),
                       QStringLiteral("-      => Dünger löschen"), QStringLiteral("F1     => Hilfe")});
@@ -166,10 +168,7 @@ void TFmMineralDuenger::DuengerLoeschen()
     auto *duenger = z ? static_cast<TMineralDungEigen *>(z->Haupt()) : nullptr;
     if (!duenger || !Arbeitskopie())
         return;
-    if (!Meldung::Frage(QStringLiteral("Soll ") + duenger->MineralDungName() + QStringLiteral(" wirklich gelöscht werden?"),
-                        false))
-        return;
-    Aendern([&] {
+    ZeilenLoeschen(QStringLiteral("Soll ") + duenger->MineralDungName() + QStringLiteral(" wirklich gelöscht werden?"), [&] {
         // Die Nummer bleibt vergeben.
         Arbeitskopie()->MineralDuengerEigen.GetMaxID();
         return Arbeitskopie()->MineralDuengerEigen.Remove(duenger);

@@ -57,6 +57,8 @@ TFmOrgDung::TFmOrgDung(QWidget *owner, const TFormularKontext &kontext)
                                TBetriebsjahrListe::DokuOrgDungZuteilung},
                     .NeuRechnen = true});
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: der Dünger.
+    SetSchluesselSpalten({0});
     SetFilterKnoepfeSichtbar(false);
     SetTastaturHilfe({QStringLiteral("Enter  => Dung bearbeiten"), QStringLiteral("+      => Dung anfügen"),
                       QStringLiteral("-      => Dung löschen"), QStringLiteral("F1     => Hilfe"),
@@ -216,10 +218,8 @@ void TFmOrgDung::DuengerLoeschen()
     TWirtschaftsDung *dung = aktuellerDung();
     if (!dung || !Arbeitskopie())
         return;
-    if (!Meldung::Frage(LoeschFrage(*Arbeitskopie(), *dung), false))
-        return;
     const int id = dung->ID();
-    Aendern([&] {
+    ZeilenLoeschen(LoeschFrage(*Arbeitskopie(), *dung), [&] {
         TZuteilungsPflege::WirtschaftsDungLoeschen(*Arbeitskopie(), id);
         return true;
     });

@@ -91,6 +91,8 @@ TFmSchlaege::TFmSchlaege(QWidget *owner, const TFormularKontext &kontext)
     setWindowTitle(QStringLiteral("Schläge bearbeiten:"));
     SetBearbeitung({.Listen = schlagListen(), .NeuRechnen = true});
     SetSpalten(spalten());
+    // Fest im Blick beim waagrechten Rollen: Nummern und Name des Schlags.
+    SetSchluesselSpalten({0, 1, 2});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT  F => Filterformular aufrufen"),
                       QStringLiteral("+      => Schlag hinzufügen"), QStringLiteral("-      => Schlag löschen"),
                       QStringLiteral("Enter  => Schlag bearbeiten"), QStringLiteral("F1     => Hilfe")});
@@ -275,9 +277,7 @@ void TFmSchlaege::SchlaegeLoeschen()
     const std::vector<TSchlag *> weg = gewaehlteSchlaege();
     if (weg.empty() || !Arbeitskopie())
         return;
-    if (!Meldung::Frage(LoeschFrage(*Arbeitskopie(), {weg.begin(), weg.end()})))
-        return;
-    Aendern([&] {
+    ZeilenLoeschen(LoeschFrage(*Arbeitskopie(), {weg.begin(), weg.end()}), [&] {
         for (TSchlag *s : weg)
             Arbeitskopie()->Schlagloeschen(*s);
         if (Gefiltert())

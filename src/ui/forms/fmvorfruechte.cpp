@@ -31,6 +31,8 @@ TFmVorfruechte::TFmVorfruechte(QWidget *owner, const TFormularKontext &kontext)
     }
     s.push_back(TRGridSpalte::Neu(u"Zwischenfrucht;N kg/ha", 80, A::Rechts, u"%.0n", u"N_ZWISCHENFRUCHT"));
     SetSpalten(std::move(s));
+    // Fest im Blick beim waagrechten Rollen: Schlag und Vorjahreskultur.
+    SetSchluesselSpalten({0, 1, 2, 4});
     SetTastaturHilfe({QStringLiteral("Tastenkombinationen:"), QStringLiteral("ALT F  => Filterformular aufrufen"),
                       QStringLiteral("ALT A  => Alle Vorkulturen (Schläge) zeigen"),
                       QStringLiteral("Enter  => Vorkultur bearbeiten"), QStringLiteral("F1     => Hilfe")});

@@ -67,6 +67,8 @@ TFmVorkulturEdit::TFmVorkulturEdit(QWidget *parent, const TKulturNachSchlageList
     kultur->addWidget(m_btAuswahl);
     Formular()->addRow(QStringLiteral("Vorkultur:"), kultur);
     m_code->setPlaceholderText(QStringLiteral("Bitte auswählen oder  Code eingeben"));
+    // Der Hinweis im leeren Feld bleibt ganz lesbar.
+    m_code->setMinimumWidth(m_code->fontMetrics().horizontalAdvance(m_code->placeholderText()) + 24);
     Formular()->addRow(QStringLiteral("Code: "), m_code);
     m_btAuswahl->setEnabled(m_kulturen != nullptr);
     m_code->setEnabled(m_kulturen != nullptr);

@@ -127,6 +127,8 @@ TFmZuteilung::~TFmZuteilung() = default;
 
 void TFmZuteilung::Oeffnen()
 {
+    // Fest im Blick beim waagrechten Rollen: Schlag und Kultur.
+    SetSchluesselSpalten({0, 2, 4, 5});
     BearbeitungsKnopf(QStringLiteral("Dünger &bearbeiten"), [this] { GewaehlteBearbeiten(); });
     BearbeitungsKnopf(QStringLiteral("Dünger &löschen"), [this] { ZuteilungenLoeschen(); });
     if (IstPlanung())
@@ -178,8 +180,7 @@ std::vector<TRGridSpalte> TFmZuteilung::spaltenDesModus() const
     };
     // Die Spalte Nr. trägt auch die Texte der Herbstdüngung; breiter als ihre Nummern wird sie nicht.
     r[0].MaxSpaltenBreitenText = QStringLiteral("Nr. 0000");
-    // Lange Kultur- und Düngernamen werden gekürzt (ganz im Tooltip), damit die Nährstoffe ins Bild passen.
-    r[5].MaxSpaltenBreitenText = QStringLiteral("Winterweizen A/B (x)");
+    // Kulturnamen stehen ganz da: die Kultur bleibt als Schlüsselspalte stehen, die Nährstoffe rollen daneben.
     if (!IstPlanung())
         r.push_back(s(SpAusbringung, QStringLiteral("Ausbringung"), 50, A::Rechts, F::Text, QStringLiteral("00.00.0000")));
     r.push_back(s(SpDuenger, QStringLiteral("Dünger"), 50, A::Links));
@@ -537,10 +538,9 @@ void TFmZuteilung::ZuteilungenLoeschen()
     const std::vector<TWertListe *> weg = GewaehlteZuteilungen();
     if (weg.empty())
         return;
-    if (weg.size() > 1
-        && !Meldung::Frage(QStringLiteral("Es wurden mehrere Düngergaben zum Löschen gewählt.\r\nMit Löschen fortsetzen?")))
-        return;
-    Aendern([&] {
+    ZeilenLoeschen(weg.size() > 1 ? QStringLiteral("Es wurden mehrere Düngergaben zum Löschen gewählt.\r\nMit Löschen fortsetzen?")
+                                  : QStringLiteral("Soll die gewählte Düngergabe gelöscht werden?"),
+                   [&] {
         Entfernen(weg);
         return true;
     });

@@ -5,12 +5,14 @@
 #include "farm/pflanzenschutzgabe.h"
 #include "farm/schlag.h"
 #include "ui/forms/fmschlagfilter.h"
+#include "ui/widgets/flusslayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ TFmListenFormular::TFmListenFormular(QWidget *owner, const TFormularKontext &kon
     , m_tastaturHilfe(new QPlainTextEdit(this))
     , m_btFiltern(new QPushButton(QStringLiteral("&Filtern"), this))
     , m_btAlleZeigen(new QPushButton(QStringLiteral("&Alle zeigen"), this))
-    , m_unterGitter(new QHBoxLayout)
+    , m_unterGitter(new TFlussLayout)
 {
     auto *oben = new QHBoxLayout;
     oben->addWidget(m_btFiltern);
@@ -33,15 +35,20 @@ TFmListenFormular::TFmListenFormular(QWidget *owner, const TFormularKontext &kon
     oben->addWidget(m_infoZeile, 1);
     m_tastaturHilfe->setReadOnly(true);
     m_tastaturHilfe->setFocusPolicy(Qt::NoFocus);
-    m_tastaturHilfe->setMaximumHeight(90);
     m_tastaturHilfe->setMaximumWidth(320);
     m_tastaturHilfe->hide();
     oben->addWidget(m_tastaturHilfe);
     Inhalt()->addLayout(oben);
     m_gitter->setModel(m_modell);
     Inhalt()->addWidget(m_gitter, 1);
-    m_unterGitter->addStretch(1);
-    Inhalt()->addLayout(m_unterGitter);
+    // Rückgängig nimmt das letzte Löschen zurück, bis gespeichert wird (auch mit Strg+Z).
+    m_btRueckgaengig = new QPushButton(QStringLiteral("Rückgängig"), this);
+    m_btRueckgaengig->setToolTip(QStringLiteral("Die zuletzt gelöschten Zeilen wiederherstellen (Strg+Z)"));
+    m_btRueckgaengig->setEnabled(false);
+    m_unterGitter->insertWidget(-1, m_btRueckgaengig);
+    connect(m_btRueckgaengig, &QPushButton::clicked, this, [this] { Rueckgaengig(); });
+    // Die Bearbeitungsknöpfe stehen unter dem Rollbereich: sie bleiben auch im kleinen Fenster sichtbar.
+    Fuss()->addLayout(m_unterGitter);
 
     connect(m_btFiltern, &QPushButton::clicked, this, [this] { Filtern(); });
     connect(m_btAlleZeigen, &QPushButton::clicked, this, [this] { AlleZeigen(); });
@@ -95,6 +102,26 @@ bool TFmListenFormular::KulturSichtbar(const TFrucht *kultur) const
                   != m_filterErgebnis.Kulturen.end();
 }
 
+void TFmListenFormular::keyPressEvent(QKeyEvent *e)
+{
+    // Strg+Z im Formular (das Gitter reicht die Taste weiter): letztes Löschen zurücknehmen.
+    if (e->matches(QKeySequence::Undo)) {
+        Rueckgaengig();
+        e->accept();
+        return;
+    }
+    TFmArbeitsformular::keyPressEvent(e);
+}
+
+void TFmListenFormular::ListenErsetzt()
+{
+    // Das Filterergebnis zeigte auf die ersetzten Schläge und Kulturen: mit denselben Kriterien neu filtern.
+    if (m_gefiltert && !FilterAnwenden(true)) {
+        m_gefiltert = false;
+        m_filterErgebnis = {};
+    }
+}
+
 void TFmListenFormular::Filtern()
 {
     if (FilterAnwenden(false))
@@ -113,16 +140,44 @@ void TFmListenFormular::SetSpalten(std::vector<TRGridSpalte> spalten)
     m_spalten = std::move(spalten);
 }
 
+void TFmListenFormular::SetSchluesselSpalten(std::vector<int> spalten)
+{
+    m_gitter->SetSchluesselSpalten(std::move(spalten));
+}
+
+QString TFmListenFormular::LageName() const
+{
+    QString name = QString::fromLatin1(metaObject()->className());
+    if (Kontext().Modus != 0)
+        name += u'_' + QString::number(Kontext().Modus);
+    return name;
+}
+
 void TFmListenFormular::SetTastaturHilfe(const QStringList &zeilen)
 {
     m_tastaturHilfe->setPlainText(zeilen.join(u'\n'));
+    // So hoch, dass jede Zeile der Hilfe zu lesen ist.
+    const int hoehe = int(zeilen.size()) * m_tastaturHilfe->fontMetrics().lineSpacing()
+                      + 2 * int(m_tastaturHilfe->document()->documentMargin()) + 2 * m_tastaturHilfe->frameWidth() + 2;
+    m_tastaturHilfe->setFixedHeight(hoehe);
+    // ... und so breit, dass keine Zeile umbricht.
+    int breite = 0;
+    for (const QString &z : zeilen)
+        breite = std::max(breite, m_tastaturHilfe->fontMetrics().horizontalAdvance(z));
+    m_tastaturHilfe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_tastaturHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tastaturHilfe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tastaturHilfe->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_tastaturHilfe->setFixedWidth(breite + 2 * int(m_tastaturHilfe->document()->documentMargin())
+                                   + 2 * m_tastaturHilfe->frameWidth() + 6);
     m_tastaturHilfe->setVisible(!zeilen.isEmpty());
 }
 
 QPushButton *TFmListenFormular::BearbeitungsKnopf(const QString &text, std::function<void()> aktion)
 {
     auto *b = new QPushButton(text, this);
-    m_unterGitter->insertWidget(m_unterGitter->count() - 1, b);
+    // vor "Rückgängig"
+    m_unterGitter->insertWidget(m_unterGitter->indexOf(m_btRueckgaengig), b);
     connect(b, &QPushButton::clicked, this, [aktion = std::move(aktion)] { aktion(); });
     return b;
 }
@@ -146,6 +201,8 @@ void TFmListenFormular::GridNeuAufbauen(const QString &kennungWaehlen)
     const int horizontal = m_gitter->horizontalScrollBar()->value();
     m_gitter->clearSelection();
 
+    if (m_gitter->LageName().isEmpty())
+        m_gitter->SetLageName(LageName());
     m_modell->SetSpalten(SpaltenErstellen());
     m_modell->SetZeilen(ZeilenErstellen());
     if (m_summenModell) {
@@ -160,7 +217,13 @@ void TFmListenFormular::GridNeuAufbauen(const QString &kennungWaehlen)
     if (zeile >= 0) {
         m_gitter->setCurrentIndex(m_modell->index(zeile, 0));
         m_gitter->selectRow(zeile);
+        // Die gewählte Zeile bleibt im Bild (steht sie schon darin, rollt nichts).
+        m_gitter->scrollTo(m_modell->index(zeile, 0), QAbstractItemView::EnsureVisible);
+    } else if (!m_gitter->currentIndex().isValid() && m_modell->Zeile(0)) {
+        // Ohne gemerkte Zeile steht die Tastatur auf der ersten, damit eine Zeile den Fokus zeigt.
+        m_gitter->setCurrentIndex(m_modell->index(0, 0));
     }
+    m_btRueckgaengig->setEnabled(KannRueckgaengig());
     m_infoZeile->setText(InfoText());
     m_infoZeile->setStyleSheet(InfoWarnung() ? QStringLiteral("QLabel { color: red; font-weight: bold; }") : QString());
     m_gitter->setUpdatesEnabled(true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class TFlussLayout;
 
 // Listenformular: ein Arbeitsformular mit Gitter über den Arbeitskopien. Abgeleitete Formulare
 // deklarieren Spaltentabelle, Tastaturhilfe und Bearbeitungsknöpfe und liefern die Zeilen;
@@ -52,17 +53,23 @@ public:
 protected:
     // Deklaration
     void SetSpalten(std::vector<TRGridSpalte> spalten);
+    // Diese Spalten kennzeichnen die Zeile (Schlag, Kultur): sie stehen vorn und beim waagrechten Rollen fest.
+    void SetSchluesselSpalten(std::vector<int> spalten);
     void SetTastaturHilfe(const QStringList &zeilen);
     QPushButton *BearbeitungsKnopf(const QString &text, std::function<void()> aktion);
     void SetFilterKnoepfeSichtbar(bool sichtbar);
     // Beim Öffnen: ist "Filter beim Formularwechsel beibehalten" gesetzt, gleich filtern.
     void FilterBeimOeffnen();
     void Neuaufbau() override { GridNeuAufbauen(); }
+    void ListenErsetzt() override;
+    void keyPressEvent(QKeyEvent *e) override;
 
     // Zeilen aus den Arbeitskopien, in der Sortierung des Formulars.
     virtual std::vector<TGridZeile> ZeilenErstellen() = 0;
     // Spalten, die das Formular zur Laufzeit ergänzt (Vorgabe: die deklarierte Tabelle).
     virtual std::vector<TRGridSpalte> SpaltenErstellen() const { return m_spalten; }
+    // Name, unter dem das Gitter gezogene Breiten und ausgeblendete Spalten merkt (Klasse und Modus).
+    virtual QString LageName() const;
     // Text der Infozeile über dem Gitter.
     virtual QString InfoText() const { return {}; }
     // Die Infozeile meldet eine überschrittene Grenze und steht dann rot.
@@ -90,5 +97,6 @@ private:
     QPlainTextEdit *m_tastaturHilfe;
     QPushButton *m_btFiltern;
     QPushButton *m_btAlleZeigen;
-    QHBoxLayout *m_unterGitter;
+    QPushButton *m_btRueckgaengig;
+    TFlussLayout *m_unterGitter;
 };

@@ -111,7 +111,8 @@ TFmAuswertung::TFmAuswertung(TAuswertungDrucken &drucker, QWidget *eltern)
 
     connect(m_panel->BtAlle, &QPushButton::clicked, this, &TFmAuswertung::AlleWaehlen);
     connect(m_panel->BtKeine, &QPushButton::clicked, this, &TFmAuswertung::AlleAbwaehlen);
-    connect(m_panel->BtFertig, &QPushButton::clicked, this, &QDialog::accept);
+    // "Fertig" schließt auch ohne Haken (die Auswahlliste fragte sonst nach einer Auswahl).
+    connect(m_panel->BtFertig, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(m_panel->BtDruck, &QPushButton::clicked, this, [this] { Drucken(); });
     connect(m_panel, &TReportDruckPanel::DesignerGewuenscht, this, &TFmAuswertung::Designen);
 }
@@ -136,8 +137,11 @@ QString TFmAuswertung::Drucken()
         if (r->Waehlbar && r->Gewaehlt(0))
             berichte.push_back(r->Eintrag);
     }
-    if (berichte.empty())
+    if (berichte.empty()) {
+        Meldung::Info(QStringLiteral("Es ist keine Auswertung angekreuzt.\r\nBitte die gewünschten Auswertungen mit "
+                                     "der Leertaste oder einem Klick in ihr Kästchen ankreuzen, dann \"Drucken\"."));
         return {};
+    }
     for (QPushButton *b : {m_panel->BtDruck, m_panel->BtAlle, m_panel->BtKeine, m_panel->BtFertig})
         b->setEnabled(false);
     const QString fehler = m_drucker.BerichteDrucken(berichte);

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,33 @@
 namespace {
 constexpr int RolleBetNr = Qt::UserRole;
 constexpr int RolleWJ = Qt::UserRole + 1;
+constexpr int RolleName = Qt::UserRole + 2;
+
+// Spalten des Betriebsbaums; ein Klick auf den Kopf sortiert die Anzeige (erneut: absteigend).
+enum TBaumSpalte { SpBetrieb = 0, SpName = 1, SpJahr = 2 };
+
+// Knoten, der nach Betriebsnummer, Name oder Düngejahr sortiert (nicht nach dem angezeigten Text:
+// "01.07.2024" stünde sonst vor "01.01.2025"). Gleiches ordnet die Nummer, dann das Düngejahr.
+class TBetriebsKnoten : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &anderer) const override
+    {
+        const int spalte = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const qint64 nr = data(0, RolleBetNr).toLongLong(), nrAnderer = anderer.data(0, RolleBetNr).toLongLong();
+        const int wj = data(0, RolleWJ).toInt(), wjAnderer = anderer.data(0, RolleWJ).toInt();
+        if (spalte == SpName) {
+            const int v = QString::localeAwareCompare(data(0, RolleName).toString(), anderer.data(0, RolleName).toString());
+            if (v != 0)
+                return v < 0;
+        } else if (spalte == SpJahr && wj != wjAnderer) {
+            return wj < wjAnderer;
+        }
+        return nr != nrAnderer ? nr < nrAnderer : wj < wjAnderer;
+    }
+};
 } // namespace
 
 // --- Neuer Betrieb --------------------------------------------------------------------------
@@ -170,9 +198,17 @@ TFmBetriebsverwaltung::TFmBetriebsverwaltung(QWidget *parent, TDM &dm, TBetriebs
     auto *links = new QVBoxLayout;
     m_suche->setPlaceholderText(QStringLiteral("Suchen"));
     links->addWidget(m_suche);
-    m_baum->setHeaderHidden(true);
+    m_baum->setColumnCount(3);
+    m_baum->setHeaderLabels({QStringLiteral("Betriebsnummer Name / Düngejahr"), QStringLiteral("Betriebsname"),
+                             QStringLiteral("Jahr")});
     m_baum->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_baum->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_baum->setSortingEnabled(true);
+    m_baum->sortByColumn(SpBetrieb, Qt::AscendingOrder);
+    m_baum->header()->setSortIndicatorShown(true);
+    m_baum->header()->setSectionResizeMode(SpBetrieb, QHeaderView::Stretch);
+    m_baum->header()->setStretchLastSection(false);
+    m_baum->installEventFilter(this);
     links->addWidget(m_baum, 1);
     haupt->addLayout(links, 1);
 
@@ -193,7 +229,7 @@ TFmBetriebsverwaltung::TFmBetriebsverwaltung(QWidget *parent, TDM &dm, TBetriebs
     rechts->addStretch(1);
     rechts->addWidget(schliessen);
     haupt->addLayout(rechts);
-    resize(640, 480);
+    resize(760, 520);
 
     m_suchZeitgeber->setSingleShot(true);
     m_suchZeitgeber->setInterval(500);
@@ -249,27 +285,36 @@ void TFmBetriebsverwaltung::BaumAufbauen()
         if (!b->PasstZumFilter(filter))
             continue;
         if (!betriebKnoten || b->BetNR != letzteNr) {
-            betriebKnoten = new QTreeWidgetItem(m_baum, {b->BetNrAsString() + u' ' + b->BetName});
+            betriebKnoten = new TBetriebsKnoten(m_baum, {b->BetNrAsString() + u' ' + b->BetName, b->BetName});
             betriebKnoten->setData(0, RolleBetNr, b->BetNR);
             betriebKnoten->setData(0, RolleWJ, 0);
+            betriebKnoten->setData(0, RolleName, b->BetName);
             betriebKnoten->setFont(0, fett);
             letzteNr = b->BetNR;
         }
         QString text = b->WJVonAsString();
         if (!b->TmpInfo.isEmpty())
             text += b->TmpInfo;
-        auto *jahr = new QTreeWidgetItem(betriebKnoten, {text});
+        auto *jahr = new TBetriebsKnoten(betriebKnoten, {text, QString(), QString::number(b->WJVon / 10000)});
         jahr->setData(0, RolleBetNr, b->BetNR);
         jahr->setData(0, RolleWJ, b->WJVon);
+        jahr->setData(0, RolleName, b->BetName);
+        // Der Betriebsknoten sortiert nach Jahr mit seinem ersten Düngejahr.
+        if (betriebKnoten->childCount() == 1) {
+            betriebKnoten->setData(0, RolleWJ, b->WJVon);
+            betriebKnoten->setText(SpJahr, QString::number(b->WJVon / 10000));
+        }
         if (b->BetNR == m_aktBetNr && b->WJVon == m_aktWJ) {
             vorgewaehlt = jahr;
-            for (QTreeWidgetItem *k : {jahr, betriebKnoten}) {
+            for (QTreeWidgetItem *k : {static_cast<QTreeWidgetItem *>(jahr), betriebKnoten}) {
                 k->setFont(0, hervor);
                 k->setBackground(0, QColor(Qt::lightGray));
             }
         }
     }
     m_baum->expandAll();
+    m_baum->resizeColumnToContents(SpName);
+    m_baum->resizeColumnToContents(SpJahr);
     if (m_baum->topLevelItemCount() > 0) {
         m_baum->setCurrentItem(m_baum->topLevelItem(0));
         m_baum->scrollToTop();
@@ -293,6 +338,27 @@ void TFmBetriebsverwaltung::BtZumBetriebWechselnClick()
     m_gewaehltBetNr = betNrVon(i);
     m_gewaehltWJ = wjVon(i);
     accept();
+}
+
+bool TFmBetriebsverwaltung::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    // Enter auf einem Düngejahr wechselt zu ihm wie "Zum Betrieb wechseln"; auf einem Betrieb klappt es auf
+    // und zu.
+    if (objekt == m_baum && ereignis->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(ereignis);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            QTreeWidgetItem *i = m_baum->currentItem();
+            if (i && !i->parent()) {
+                i->setExpanded(!i->isExpanded());
+            } else if (i) {
+                m_baum->clearSelection();
+                i->setSelected(true);
+                BtZumBetriebWechselnClick();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
 }
 
 TBetrieb *TFmBetriebsverwaltung::Gewaehlt() const

@@ -90,6 +90,9 @@ public:
     // Der Eingabedialog für neue Betriebe (Tests füllen ihn über den Dialogdienst).
     TBetriebAnlegenDialog *AnlegenDialog() const { return m_anlegen; }
 
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
 private:
     void listeNeuLaden();
     void datenInfoSetzen();

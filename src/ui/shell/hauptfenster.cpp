@@ -35,6 +35,7 @@
 #include "ui/shell/fmueber.h"
 #include "ui/forms/formularfabrik.h"
 #include "ui/shell/menuebaum.h"
+#include "ui/widgets/gitterlage.h"
 #include "ui/widgets/gruppenmeldung.h"
 #include "ui/widgets/meldung.h"
 #include "ui/widgets/warten.h"
@@ -925,6 +926,8 @@ QString TFmMain::FensterlageDatei() const
 void TFmMain::fensterlageLaden()
 {
     const QString datei = FensterlageDatei();
+    // Gezogene Spaltenbreiten, ausgeblendete Spalten und die Löschfrage stehen in derselben Datei.
+    TGitterLage::Instanz().SetDatei(datei);
     if (datei.isEmpty() || !QFileInfo::exists(datei))
         return;
     QSettings lage(datei, QSettings::IniFormat);

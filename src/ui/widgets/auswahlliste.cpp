@@ -1,6 +1,7 @@
 #include "ui/widgets/auswahlliste.h"
 
 #include "core/zahltext.h"
+#include "ui/widgets/meldung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,7 +159,7 @@ TFmAuswahlListe::TFmAuswahlListe(QWidget *parent, const QString &titel)
     connect(plus, &QPushButton::clicked, this, &TFmAuswahlListe::AlleMarkieren);
     connect(minus, &QPushButton::clicked, this, &TFmAuswahlListe::KeineMarkieren);
     connect(invert, &QPushButton::clicked, this, &TFmAuswahlListe::Invertieren);
-    connect(m_btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btOK, &QPushButton::clicked, this, &TFmAuswahlListe::accept);
     connect(m_btAbbruch, &QPushButton::clicked, this, &TFmAuswahlListe::reject);
     connect(m_gitter, &QTableView::clicked, this,
             [this](const QModelIndex &i) { Klick(i.row(), i.column()); });
@@ -213,8 +214,34 @@ void TFmAuswahlListe::initauswahlListe(TCustomListe *objektListe, std::vector<TR
             }
         }
     }
+    // Die Tastatur steht im Gitter auf einer Zeile (der ersten angekreuzten oder der ersten): Leertaste kreuzt
+    // an, Enter bestätigt; getippte Buchstaben gehen in das Suchfeld.
+    if (!m_gitter->currentIndex().isValid() && !m_angezeigt.empty())
+        m_gitter->setCurrentIndex(m_modell->index(0, 0));
+    m_gitter->setFocus();
+    setTabOrder(m_gitter, m_btOK);
+    setTabOrder(m_btOK, m_btAbbruch);
     if (suche)
-        m_suchFeld->setFocus();
+        setTabOrder(m_btAbbruch, m_suchFeld);
+}
+
+void TFmAuswahlListe::accept()
+{
+    // OK ohne jeden Haken (und ohne dass vorher einer gesetzt war) würde still nichts übernehmen: sagen, warum.
+    bool vorherGewaehlt = false;
+    for (const auto &z : m_vorher)
+        vorherGewaehlt = vorherGewaehlt || std::find(z.begin(), z.end(), true) != z.end();
+    bool gewaehlt = false;
+    if (m_liste)
+        for (int i = 0; i < m_liste->Count() && !gewaehlt; ++i)
+            gewaehlt = m_liste->Items(i)->IrgendeinEintragGewaehlt();
+    if (m_liste && !gewaehlt && !vorherGewaehlt) {
+        Meldung::Info(QStringLiteral("Es ist noch nichts ausgewählt.\r\nBitte einen Eintrag mit der Leertaste oder "
+                                        "einem Klick in sein Kästchen ankreuzen, dann OK; Abbruch schließt ohne Auswahl."));
+        m_gitter->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 int TFmAuswahlListe::KaestchenIndex(const TCustomObjZeile &zeile, int spalte) const
@@ -398,6 +425,17 @@ bool TFmAuswahlListe::eventFilter(QObject *objekt, QEvent *ereignis)
 {
     if (objekt == m_gitter && ereignis->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(ereignis);
+        // Tippen im Gitter sucht: der Buchstabe geht in das Suchfeld.
+        if (m_suchFeld->isVisible() && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_suchFeld->setFocus();
+            m_suchFeld->insert(k->text());
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
         if (k->key() == Qt::Key_Space) {
             const QModelIndex i = m_gitter->currentIndex();
             if (i.isValid()) {

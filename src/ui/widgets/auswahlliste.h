@@ -87,6 +87,7 @@ public:
     QPushButton *BtOK() const { return m_btOK; }
 
 public slots:
+    void accept() override;
     void reject() override;
 
 protected:

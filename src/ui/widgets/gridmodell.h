@@ -56,6 +56,17 @@ public:
     int ZeileMitKennung(const QString &kennung) const;
     QString ZellText(int zeile, int spalte) const;
 
+    // Anzeigesortierung nach einem Spaltenkopf: der erste Klick sortiert aufsteigend, ein weiterer auf
+    // dieselbe Spalte absteigend; die vorher gewählten Spalten ordnen gleiche Werte weiter. Nur die
+    // Anzeige wird sortiert (auch über einen Neuaufbau hinweg), nie die Listen des Formulars; im Baum
+    // bleiben Unterzeilen bei ihrer Zeile und werden unter sich sortiert.
+    void NachSpalteSortieren(int spalte);
+    void Sortieren(int spalte, Qt::SortOrder richtung);
+    void SortierungAufheben();
+    struct TSortSchluessel { int Spalte; Qt::SortOrder Richtung; };
+    // Sortierung, wichtigste zuerst.
+    const std::vector<TSortSchluessel> &Sortierung() const { return m_sortierung; }
+
     // Baum: hat die sichtbare Zeile Unterzeilen, ist sie aufgeklappt; auf- und zuklappen.
     bool IstBaum() const;
     bool HatUnterzeilen(int zeile) const;
@@ -71,12 +82,15 @@ public:
 private:
     void sichtbareBestimmen();
     bool hatUnterzeilenIntern(size_t i) const;
+    void sortierungAnwenden();
+    QString sortText(const TGridZeile &z, int spalte) const;
 
     std::vector<TRGridSpalte> m_spalten;
     std::vector<TGridZeile> m_zeilen;
     std::vector<size_t> m_sichtbar;
     std::set<QString> m_zugeklappt;
     TZellFunktion m_zelle;
+    std::vector<TSortSchluessel> m_sortierung;
 };
 
 // Kopf eines Listengitters: über Spalten mit gleicher Gruppe steht eine zweite, gemeinsame Kopfzeile.
@@ -102,11 +116,32 @@ private:
 // Das Gitter der Listenformulare: ganze Zeilen, Mehrfachauswahl, silberne Linien;
 // Enter und Doppelklick fordern die Bearbeitung der gewählten Zeilen an. Die Tasten "+" und "-" des
 // Ziffernblocks klappen im Baumgitter die aktuelle Zeile auf und zu, sonst melden sie Hinzufügen und Löschen.
+// Ein Klick auf einen Spaltenkopf sortiert die Anzeige. Die ersten Schlüsselspalten (Schlag, Kultur)
+// stehen fest, während der Rest waagrecht rollt. Breiten, die der Benutzer zieht, und Spalten, die er
+// über das Kontextmenü des Kopfes ausblendet, merkt sich das Gitter je Formular (TGitterLage).
 class TRGridAnsicht : public QTableView
 {
     Q_OBJECT
 public:
     explicit TRGridAnsicht(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    // Rollt eine Zelle ins Bild, ohne dass sie unter den festen Schlüsselspalten verschwindet.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // Diese Spalten (aufsteigend) kennzeichnen die Zeile: sie rücken nach vorn und stehen beim waagrechten
+    // Rollen fest. Die Reihenfolge im Modell bleibt.
+    void SetSchluesselSpalten(std::vector<int> spalten);
+    const std::vector<int> &SchluesselSpalten() const { return m_schluessel; }
+    bool IstSchluessel(int spalte) const;
+    // Stehen die Schlüsselspalten gerade fest? (Bei sehr schmalem Gitter rollen sie mit.)
+    bool SchluesselFest() const;
+    // Name, unter dem Breiten und ausgeblendete Spalten gemerkt werden (leer: nichts merken).
+    void SetLageName(const QString &name) { m_lageName = name; }
+    const QString &LageName() const { return m_lageName; }
+    // Blendet eine Spalte aus oder ein und merkt es (Schlüsselspalten bleiben immer sichtbar).
+    void SpalteAusblenden(int spalte, bool aus);
+    // Vergisst gezogene Breiten und ausgeblendete Spalten und passt die Spalten neu an.
+    void LageZuruecksetzen();
 
     // Gewählte Zeilen mit Datensatz, aufsteigend.
     std::vector<int> AusgewaehlteZeilen() const;
@@ -125,7 +160,23 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
 
 private:
+    void kopfGeklickt(int spalte);
+    void kopfMenue(const QPoint &pos);
+    void festAufbauen();
+    void festAnordnen();
+    void schluesselNachVorn();
+    int festBreite() const;
+    QString spaltenName(int spalte) const;
+
     bool m_plusMinusBearbeitet = false;
+    std::vector<int> m_schluessel;
+    QTableView *m_fest = nullptr;
+    QString m_lageName;
+    bool m_passtAn = false; // Breiten setzt gerade das Programm, nicht der Benutzer
 };

@@ -3,6 +3,7 @@
 #include "ui/widgets/formplatzierung.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -70,7 +71,25 @@ void zentrieren(QWidget &w)
 
 int TQtDialogDienst::Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf)
 {
+    return nachricht(text, art, knoepfe, standardKnopf, nullptr, nullptr);
+}
+
+int TQtDialogDienst::NachrichtMitHaken(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf,
+                                       const QString &haken, bool &gesetzt)
+{
+    return nachricht(text, art, knoepfe, standardKnopf, &haken, &gesetzt);
+}
+
+int TQtDialogDienst::nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf,
+                               const QString *haken, bool *gesetzt)
+{
     QMessageBox box(QApplication::activeWindow());
+    if (haken && gesetzt) {
+        auto *kasten = new QCheckBox(*haken, &box);
+        kasten->setChecked(*gesetzt);
+        QObject::connect(kasten, &QCheckBox::toggled, &box, [gesetzt](bool an) { *gesetzt = an; });
+        box.setCheckBox(kasten);
+    }
     box.setWindowTitle(QApplication::applicationName());
     switch (art) {
     case TMeldungsArt::Warnung: box.setIcon(QMessageBox::Warning); break;
@@ -207,6 +226,12 @@ bool IstJa(int antwort)
 int Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf)
 {
     return Dienst().Nachricht(text, art, knoepfe, standardKnopf);
+}
+
+bool FrageAbschaltbar(const QString &text, const QString &haken, bool &abschalten, bool standardJa)
+{
+    return IstJa(Dienst().NachrichtMitHaken(text, TMeldungsArt::Bestaetigung, KnopfJa | KnopfNein,
+                                            standardJa ? KnopfJa : KnopfNein, haken, abschalten));
 }
 
 bool Frage(const QString &text, bool standardJa)

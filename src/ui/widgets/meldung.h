@@ -35,6 +35,15 @@ public:
 
     // Meldungsfenster; liefert den gedrückten Knopf.
     virtual int Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf) = 0;
+    // Meldungsfenster mit einem Kästchen (etwa "nicht mehr fragen"); gesetzt trägt seinen Zustand hinein
+    // und heraus. Vorgabe: ohne Kästchen.
+    virtual int NachrichtMitHaken(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf,
+                                  const QString &haken, bool &gesetzt)
+    {
+        (void)haken;
+        (void)gesetzt;
+        return Nachricht(text, art, knoepfe, standardKnopf);
+    }
     // Auswahl unter frei beschrifteten Knöpfen; Index des Knopfs, -1 bei Abbruch.
     virtual int Auswahl(const QString &titel, const QString &text, const QStringList &knoepfe) = 0;
     // Informationsfenster mit Überschrift und scrollbarem, schreibgeschütztem Text.
@@ -58,6 +67,8 @@ class TQtDialogDienst : public TDialogDienst
 {
 public:
     int Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf) override;
+    int NachrichtMitHaken(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf, const QString &haken,
+                          bool &gesetzt) override;
     int Auswahl(const QString &titel, const QString &text, const QStringList &knoepfe) override;
     void TextDialog(const QString &titel, const QString &ueberschrift, const QString &text) override;
     int Ausfuehren(QDialog &dialog) override;
@@ -66,6 +77,10 @@ public:
     QString Verzeichnis(const QString &titel, const QString &start) override;
     QStringList Dateien(const QString &titel, const QString &start, const QString &filter) override;
     QString SpeicherDatei(const QString &titel, const QString &vorschlag, const QString &filter) override;
+
+private:
+    int nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf, const QString *haken,
+                  bool *gesetzt);
 };
 
 // Bequeme Aufrufe über den eingesetzten Dialogdienst.
@@ -81,6 +96,8 @@ bool IstJa(int antwort);
 int Nachricht(const QString &text, TMeldungsArt art, int knoepfe, int standardKnopf);
 // Ja/Nein-Frage; true bei Ja.
 bool Frage(const QString &text, bool standardJa = true);
+// Ja/Nein-Frage mit einem Kästchen zum Abschalten der Frage (abschalten: sein Zustand danach).
+bool FrageAbschaltbar(const QString &text, const QString &haken, bool &abschalten, bool standardJa = false);
 void Info(const QString &text);
 void Warnung(const QString &text);
 void Fehler(const QString &text);

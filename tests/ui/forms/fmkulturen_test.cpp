@@ -293,11 +293,14 @@ TEST_F(Kulturformular, LoeschenMitUndOhneDokumentation)
     EXPECT_EQ(f->Arbeitskopie()->Fruechte.Count(), vorher);
     EXPECT_FALSE(f->Geaendert());
 
-    // Ohne Dokumentation: ohne Frage gelöscht.
+    // Ohne Dokumentation: die einfache Frage, Nein vorgewählt.
     dienst.meldungen.clear();
     waehlen(*f, {kultur(sand, 1)});
+    dienst.antworten.push_back(KnopfJa);
     f->KulturenLoeschen();
-    EXPECT_TRUE(dienst.meldungen.empty()) << dienst.Texte().join(u'|').toStdString();
+    ASSERT_EQ(dienst.meldungen.size(), 1u) << dienst.Texte().join(u'|').toStdString();
+    EXPECT_EQ(dienst.meldungen[0].text, QStringLiteral("Soll die gewählte Kultur gelöscht werden?"));
+    EXPECT_EQ(dienst.meldungen[0].standardKnopf, KnopfNein);
     EXPECT_EQ(f->Arbeitskopie()->Fruechte.Count(), vorher - 1);
     EXPECT_LT(f->Modell()->ZeileMitKennung(kultur(sand, 1)), 0);
 
@@ -503,7 +506,9 @@ TEST_F(Kulturformular, SchlagDruckenSpeichertVorher)
     f->SetDruckOberflaeche(&vorschau);
     const int vorher = gespeicherteKulturen();
     waehlen(*f, {kultur(sand, 1)});
+    dienst.antworten.push_back(KnopfJa);
     f->KulturenLoeschen();
+    dienst.meldungen.clear();
     waehlen(*f, {schlag(sand)});
     dienst.antworten.push_back(KnopfNein);
     f->BtDrucken()->click();

@@ -424,10 +424,13 @@ TEST_F(Zuteilungsformular, LoeschenGabefilterUndVerwerfen)
     EXPECT_EQ(dienst.Texte(),
               QStringList{QStringLiteral("Es wurden mehrere Düngergaben zum Löschen gewählt.\r\nMit Löschen fortsetzen?")});
     EXPECT_EQ(zuteilungsZeilen(), 3);
-    // Eine Gabe: ohne Frage; der Restbedarf steigt um den wirksamen N der Gülle.
+    // Eine Gabe: auch sie erst nach der Frage (Nein vorgewählt); der Restbedarf steigt um den wirksamen N der Gülle.
     waehlen(*f, {zeile(*f, Art::Zuteilung, Nord)});
+    dienst.antworten.push_back(KnopfJa);
     f->ZuteilungenLoeschen();
-    EXPECT_EQ(dienst.meldungen.size(), 1u);
+    ASSERT_EQ(dienst.meldungen.size(), 2u);
+    EXPECT_EQ(dienst.meldungen[1].text, QStringLiteral("Soll die gewählte Düngergabe gelöscht werden?"));
+    EXPECT_EQ(dienst.meldungen[1].standardKnopf, KnopfNein);
     EXPECT_EQ(zuteilungsZeilen(), 2);
     EXPECT_EQ(text(*f, zeile(*f, Art::Schluss, Nord), QStringLiteral("N verfügbar;[kg/ha]")), QStringLiteral("180,0"));
 
@@ -671,7 +674,9 @@ TEST_F(ZuteilungDrucken, SchlagDruckenSpeichertErst)
             gabe = i;
     ASSERT_GE(gabe, 0);
     f->Gitter()->selectRow(gabe);
+    dienst.antworten.push_back(KnopfJa);
     f->ZuteilungenLoeschen();
+    dienst.meldungen.clear();
     const QString schlag = static_cast<const TSchlag *>(f->Modell()->Zeile(0)->Quelle(TQuelle::Schlag))->Name();
     f->Gitter()->selectRow(0);
 

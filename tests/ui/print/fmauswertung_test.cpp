@@ -82,6 +82,10 @@ TEST_F(Auswertungsfenster, AlleWaehlenUndDreiBerichteInEineVorschau)
 
     EXPECT_TRUE(f.Drucken().isEmpty()) << "nichts angekreuzt: nichts gedruckt";
     EXPECT_TRUE(ui.gezeigt.empty());
+    // ... aber gesagt, warum.
+    ASSERT_EQ(dienst.meldungen.size(), 1u);
+    EXPECT_TRUE(dienst.meldungen[0].text.startsWith(QStringLiteral("Es ist keine Auswertung angekreuzt.")));
+    dienst.meldungen.clear();
 
     f.Panel()->BtAlle->click();
     EXPECT_EQ(angekreuzt(f), 3);

@@ -2,7 +2,10 @@
 #include "ui/testdialogdienst.h"
 #include "ui/widgets/auswahlliste.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -184,4 +187,32 @@ TEST_F(Auswahlliste, NurAngekreuzteBeimOeffnen)
     init(OptNurCheckedAnzeigen);
     ASSERT_EQ(dlg.Angezeigt().size(), 1u);
     EXPECT_EQ(dlg.Angezeigt()[0]->getZelleText(1), QStringLiteral("Hanf"));
+}
+
+// Tastatur: beim Öffnen steht der Fokus im Gitter auf einer Zeile, Leertaste kreuzt an; OK ohne jeden Haken
+// schließt nicht still, sondern sagt, warum.
+TEST_F(Auswahlliste, TastaturBeginntImGitterUndOkOhneAuswahlSagtWarum)
+{
+    init(Stw_EinEintrag_Suchen_ErstenGecheckten);
+    dlg.show();
+    QApplication::processEvents();
+    auto *gitter = dlg.findChild<QTableView *>();
+    ASSERT_NE(gitter, nullptr);
+    EXPECT_TRUE(gitter->hasFocus() || QApplication::focusWidget() == gitter || dlg.focusWidget() == gitter);
+    EXPECT_TRUE(gitter->currentIndex().isValid()) << "eine Zeile zeigt den Fokus";
+
+    QSignalSpy angenommen(&dlg, &QDialog::accepted);
+    dlg.BtOK()->click();
+    EXPECT_EQ(angenommen.count(), 0);
+    ASSERT_EQ(dienst.meldungen.size(), 1u);
+    EXPECT_TRUE(dienst.meldungen[0].text.startsWith(QStringLiteral("Es ist noch nichts ausgewählt.")));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Leertaste auf "Winterweizen" kreuzt an, Enter übernimmt.
+    gitter->setCurrentIndex(gitter->model()->index(zeileVon(QStringLiteral("Winterweizen")), 1));
+    QTest::keyClick(gitter, Qt::Key_Space);
+    EXPECT_TRUE(gewaehlt(1));
+    QTest::keyClick(gitter, Qt::Key_Return);
+    EXPECT_EQ(angenommen.count(), 1);
+    EXPECT_EQ(dienst.meldungen.size(), 1u);
 }
