@@ -457,6 +457,15 @@ void TFmMain::GrenzenPruefen()
         Meldung::Info(QStringLiteral("Bitte erst einen Betrieb auswählen."));
         return;
     }
+    // Steht die Prüfliste im Navigationsbaum, öffnet der Menüpunkt sie dort: von ihr führt jeder Befund ins
+    // Formular. Ein eigener Baum ohne diesen Schritt bekommt die Befunde als Text.
+    constexpr int FunktionPruefliste = 100190;
+    const TNavigationsBaum &baum = m_baum->Modell()->Baum();
+    for (int i = 0; i < baum.Anzahl(); ++i)
+        if (baum.KnotenAn(i)->Funktion() == FunktionPruefliste && m_baum->isEnabled()) {
+            SchrittOeffnen(FunktionPruefliste, TZeilenZiel{});
+            return;
+        }
     std::unique_ptr<TSperrfristen> fristen;
     try {
         fristen = TSperrfristen::MyCreate(TNachschlageDatei::Sperrfristen());

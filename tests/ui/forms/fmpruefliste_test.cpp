@@ -213,3 +213,14 @@ TEST_F(Pruefliste, OhneBefundeLeerUndOhneWarnung)
     EXPECT_EQ(f->InfoZeile()->text(), QStringLiteral("Keine Grenze überschritten."));
     EXPECT_FALSE(f->BefundOeffnen(0));
 }
+
+TEST_F(Pruefliste, MenuepunktOeffnetDenArbeitsschritt)
+{
+    starten();
+    betriebMitVerstoessen();
+    fenster->GrenzenPruefen();
+    verarbeiten();
+    auto *f = qobject_cast<TFmPruefliste *>(fenster->lastForm());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->Befunde().empty());
+}
