@@ -14,6 +14,7 @@
 #include "planning/betriebsneuberechnung.h"
 #include "storage/datenmodul.h"
 
+#include "messbetrieb.h"
 #include "speicherspitze.h"
 
 #include <QCoreApplication>
@@ -36,57 +37,21 @@ QByteArray betriebsdatei(int anzahl, qint64 betNr)
     TBetrieb b;
     b.BetNR = betNr;
     b.WJVon = WJ;
-    TWirtschaftsDung *guelle = b.OrgDungVerfuegbar.NeuerDung();
-    guelle->SetBezeichnung(QStringLiteral("Rindergülle"));
-    guelle->SetValueFloat(QStringLiteral("N"), 4);
-    // Direkt angelegt statt über NeuerSchlag und die Get...FuerSchlag der Listen, die je Aufruf die ganze Liste
-    // durchsuchen: die Datei soll schnell entstehen, gemessen wird der Import.
+    const TWirtschaftsDung *guelle = Messbetrieb::Guelle(b);
     for (int i = 1; i <= anzahl; ++i) {
-        TSchlag *s = b.Schlaege.Anfuegen();
-        s->SetID(i);
-        s->SetName(QStringLiteral("Schlag %1").arg(i));
-        s->SetFLIK(QStringLiteral("DESHLI%1").arg(i, 10, 10, QLatin1Char('0')));
-        s->SetFlaechenAntragsNr(QString::number(i));
-        s->SetFlaeche(1 + i % 17);
-        TBodenProbe *p = b.BodenProben.Anfuegen();
-        p->SetSchlag_ID(i);
-        p->SetP2O5(10 + i % 9);
-        p->SetValueFloat(QStringLiteral("PHWERT"), 6.2);
-        p->SetValue(QStringLiteral("BODENART"), QStringLiteral("sL"), u'S');
+        Messbetrieb::SchlagMitKulturen(b, i, 2);
         TVorfrucht *v = b.VorFruechte.Anfuegen();
         v->SetSchlag_ID(i);
         v->SetValueInt(QStringLiteral("FRUCHTNR"), 1);
         TVorjahresDuenger *d = b.VorjahresDuengerListe.Anfuegen();
         d->SetSchlag_ID(i);
         d->SetValueFloat(QStringLiteral("MENGE_VJ1"), 20);
-        for (int k = 0; k < 2; ++k) {
-            TFrucht *f = b.Fruechte.Anfuegen();
-            f->SetSchlag_ID(i);
-            f->SetFrucht_ID(k + 1);
-            f->SetFruchtNr(k == 0 ? 1 : 101);
-            f->SetValue(QStringLiteral("FRUCHTNAME"), k == 0 ? QStringLiteral("Winterweizen") : QStringLiteral("Senf"), u'S');
-            f->SetValueFloat(QStringLiteral("ERNTEMENGE"), 80);
-            TWirtschaftsDungZuteilung *o = b.OrgDungZuteilung.NeueZuteilung();
-            o->SetValueInt(QStringLiteral("SCHLAG_ID"), s->ID());
-            o->SetFrucht_ID(f->Frucht_ID());
-            o->SetDung_ID(guelle->ID());
-            o->SetMenge(20);
-            TMineralDungZuteilung *m = b.MinDungZuteilung.NeueZuteilung();
-            m->SetValueInt(QStringLiteral("SCHLAG_ID"), s->ID());
-            m->SetValueInt(QStringLiteral("FRUCHT_ID"), f->Frucht_ID());
-            m->SetValue(QStringLiteral("BEZEICHNUNG"), QStringLiteral("KAS"), u'S');
-            m->SetValueFloat(QStringLiteral("MENGE"), 2);
-            m->SetValueFloat(QStringLiteral("N"), 27);
+        for (int k = 1; k <= 2; ++k) {
+            Messbetrieb::GuelleGabe(b, i, k, *guelle);
+            Messbetrieb::KasGabe(b, i, k);
         }
     }
-    b.Schlaege.GenSchlagIdentifier();
-    std::vector<const TSchlag *> schlaege;
-    for (const TSchlag *s : b.Schlaege)
-        schlaege.push_back(s);
-    QStringList zeilen{QStringLiteral("InVekoS-Nr;%1;;").arg(betNr), QStringLiteral("Düngejahr;2025;;"),
-                       QStringLiteral("Betrieb;Messhof;;")};
-    zeilen += Schlagexport::Zeilen(b, schlaege, true);
-    return zeilen.join(QStringLiteral("\r\n")).toUtf8();
+    return Messbetrieb::Schlagliste(b, betNr);
 }
 
 struct TUmgebung

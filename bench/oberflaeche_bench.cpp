@@ -15,6 +15,7 @@
 #include "ui/shell/hauptfenster.h"
 #include "ui/shell/menuebaum.h"
 #include "ui/widgets/meldung.h"
+#include "messbetrieb.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -54,51 +55,15 @@ QByteArray betriebsdatei(int anzahl, qint64 betNr)
     TBetrieb b;
     b.BetNR = betNr;
     b.WJVon = WJ;
-    TWirtschaftsDung *guelle = b.OrgDungVerfuegbar.NeuerDung();
-    guelle->SetBezeichnung(QStringLiteral("Rindergülle 8 % TS"));
-    guelle->SetValueFloat(QStringLiteral("N"), 4);
-    const QString namen[3] = {QStringLiteral("Winterweizen"), QStringLiteral("Senf"), QStringLiteral("Silomais")};
-    const int nummern[3] = {1, 101, 5};
+    const TWirtschaftsDung *guelle = Messbetrieb::Guelle(b, QStringLiteral("Rindergülle 8 % TS"));
     for (int i = 1; i <= anzahl; ++i) {
-        TSchlag *s = b.Schlaege.Anfuegen();
-        s->SetID(i);
-        s->SetName(QStringLiteral("Schlag %1").arg(i));
-        s->SetFLIK(QStringLiteral("DESHLI%1").arg(i, 10, 10, QLatin1Char('0')));
-        s->SetFlaechenAntragsNr(QString::number(i));
-        s->SetFlaeche(1 + i % 17);
-        TBodenProbe *p = b.BodenProben.Anfuegen();
-        p->SetSchlag_ID(i);
-        p->SetP2O5(10 + i % 9);
-        p->SetValueFloat(QStringLiteral("PHWERT"), 6.2);
-        p->SetValue(QStringLiteral("BODENART"), QStringLiteral("sL"), u'S');
-        for (int k = 0; k < 3; ++k) {
-            TFrucht *f = b.Fruechte.Anfuegen();
-            f->SetSchlag_ID(i);
-            f->SetFrucht_ID(k + 1);
-            f->SetFruchtNr(nummern[k]);
-            f->SetValue(QStringLiteral("FRUCHTNAME"), namen[k], u'S');
-            f->SetValueFloat(QStringLiteral("ERNTEMENGE"), 80);
-            TWirtschaftsDungZuteilung *o = b.OrgDungZuteilung.NeueZuteilung();
-            o->SetValueInt(QStringLiteral("SCHLAG_ID"), i);
-            o->SetFrucht_ID(k + 1);
-            o->SetDung_ID(guelle->ID());
-            o->SetMenge(20);
-            TMineralDungZuteilung *m = b.MinDungZuteilung.NeueZuteilung();
-            m->SetValueInt(QStringLiteral("SCHLAG_ID"), i);
-            m->SetValueInt(QStringLiteral("FRUCHT_ID"), k + 1);
-            m->SetValue(QStringLiteral("BEZEICHNUNG"), QStringLiteral("KAS"), u'S');
-            m->SetValueFloat(QStringLiteral("MENGE"), 2);
-            m->SetValueFloat(QStringLiteral("N"), 27);
+        Messbetrieb::SchlagMitKulturen(b, i, 3);
+        for (int k = 1; k <= 3; ++k) {
+            Messbetrieb::GuelleGabe(b, i, k, *guelle);
+            Messbetrieb::KasGabe(b, i, k);
         }
     }
-    b.Schlaege.GenSchlagIdentifier();
-    std::vector<const TSchlag *> schlaege;
-    for (const TSchlag *s : b.Schlaege)
-        schlaege.push_back(s);
-    QStringList zeilen{QStringLiteral("InVekoS-Nr;%1;;").arg(betNr), QStringLiteral("Düngejahr;2025;;"),
-                       QStringLiteral("Betrieb;Messhof;;")};
-    zeilen += Schlagexport::Zeilen(b, schlaege, true);
-    return zeilen.join(QStringLiteral("\r\n")).toUtf8();
+    return Messbetrieb::Schlagliste(b, betNr);
 }
 
 // Alle anstehenden Ereignisse abarbeiten, bis nichts mehr kommt (das Fenster ist untätig).
