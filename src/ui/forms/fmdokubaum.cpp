@@ -1,6 +1,7 @@
 #include "ui/forms/fmdokubaum.h"
 
 #include "farm/betrieb.h"
+#include "farm/kulturindex.h"
 
 TFmDokuBaum::TFmDokuBaum(QWidget *owner, const TFormularKontext &kontext)
     : TFmListenFormular(owner, kontext)
@@ -70,11 +71,14 @@ std::vector<TGridZeile> TFmDokuBaum::ZeilenErstellen()
             zeilen.push_back(std::move(z));
         }
     };
+    // Die Kulturen je Schlag einmal verzeichnet: die Suche je Schlag in der ganzen Liste machte den Aufbau
+    // bei großen Betrieben quadratisch.
+    const TKulturIndex kulturen(kopie.Fruechte);
     for (const TSchlag *sichtbar : sichtbareSchlaege()) {
         auto *s = const_cast<TSchlag *>(sichtbar);
         zeilen.push_back({.Quellen = {{int(TQuelle::Schlag), s}, {ZeileSchlag, s}}, .Kennung = SchlagKennung(s->ID())});
         eintragZeilen(s, nullptr, -1, 1);
-        for (TFrucht *f : kopie.Fruechte.GetFruchtlisteFuerSchlag(s->ID())) {
+        for (TFrucht *f : kulturen.Kulturen(s->ID())) {
             if (!KulturSichtbar(f))
                 continue;
             zeilen.push_back({.Quellen = {{int(TQuelle::Kultur), f}, {ZeileSchlag, s}, {ZeileKultur, f}},
