@@ -3,6 +3,7 @@
 #include "calc/bedarfsrechner.h"
 #include "farm/bodenprobe.h"
 #include "farm/frucht.h"
+#include "farm/kulturindex.h"
 #include "farm/mineraldungzuteilung.h"
 #include "farm/schlag.h"
 #include "farm/wirtschaftsdungzuteilung.h"
@@ -73,8 +74,11 @@ QString HerbstduengungenUeberpruefen(const TBedarfsRechner &rechner, TFruchtList
                                      const TWirtschaftsDungZuteilungsListe &AOrgDung)
 {
     QString bericht;
+    // Die Kulturen je Schlag einmal verzeichnet: die Suche je Schlag in der ganzen Liste machte die Prüfung beim
+    // Öffnen der Kulturen großer Betriebe quadratisch.
+    const TKulturIndex kulturen(AKulturen);
     for (const TSchlag *schlag : sortierteSchlaege(ASchlaege)) {
-        for (TFrucht *k : AKulturen.GetFruchtlisteFuerSchlag(schlag->ID())) {
+        for (TFrucht *k : kulturen.Kulturen(schlag->ID())) {
             TFrucht &kultur = *k;
             if (kultur.GetValueInt(QStringLiteral("HERBST_DUENGUNG")) == 0)
                 continue;
