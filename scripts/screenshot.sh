@@ -15,10 +15,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--formulare" ]; then
     # Schritte abwärts im aufgeklappten Baum (Menübaum.ini) -> Bild
-    for eintrag in 1:hauptfenster 2:schlaege 3:bodenproben 5:vorfruechte 6:duengervorjahre 7:durchschnittsertraege \
-        8:durchschnittsertraege-nkulisse 10:kulturen 11:nkulisse 13:organischer_duenger 14:mineralduenger \
-        16:zuteilung-org-planung 17:zuteilung-mineral-planung 19:zuteilung-org-doku 20:zuteilung-mineral-doku \
-        21:weidehaltung 22:pflanzenschutz; do
+    for eintrag in 1:hauptfenster 2:schlaege 3:karte 4:bodenproben 6:vorfruechte 7:duengervorjahre 8:durchschnittsertraege \
+        9:durchschnittsertraege-nkulisse 11:kulturen 12:nkulisse 14:organischer_duenger 15:mineralduenger \
+        17:zuteilung-org-planung 18:zuteilung-mineral-planung 20:zuteilung-org-doku 21:zuteilung-mineral-doku \
+        22:weidehaltung 23:pflanzenschutz 24:pruefliste; do
         ABWAERTS="${eintrag%%:*}" "$0" "${ZIELORDNER:-docs}/${eintrag#*:}.png"
     done
     exit 0

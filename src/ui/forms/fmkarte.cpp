@@ -66,7 +66,7 @@ TFmKarte::TFmKarte(QWidget *owner, const TFormularKontext &kontext)
 
     // Karte neben die Liste der Schläge ohne Grenze: ein Teiler an die Stelle des Gitters.
     auto *teiler = new QSplitter(Qt::Horizontal, this);
-    if (auto [box, stelle] = layoutMit(layout(), Gitter()); box) {
+    if (auto [box, stelle] = layoutMit(Inhalt(), Gitter()); box) {
         box->removeWidget(Gitter());
         teiler->addWidget(m_karte);
         teiler->addWidget(Gitter());

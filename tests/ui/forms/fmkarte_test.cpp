@@ -12,6 +12,7 @@
 #include "ui/testdialogdienst.h"
 #include "ui/widgets/kartenansicht.h"
 
+#include <QSplitter>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QtEndian>
@@ -117,6 +118,12 @@ TEST_F(Kartenformular, FarbenNachRestNUndSchlaegeOhneGrenze)
         EXPECT_EQ(f->Karte()->FarbeVon(id), kulisse.Legende[1].Farbe);
     EXPECT_EQ(TKartenLegende::Gewaehlt(), TKartenMass::NKulisse) << "der Kartendruck zeigt das gewählte Maß";
     TKartenLegende::SetGewaehlt(TKartenMass::RestNPlanung);
+
+    // Die Karte steht im Formular neben der Liste (im Teiler), nicht lose über dem Formular.
+    ASSERT_NE(qobject_cast<QSplitter *>(f->Karte()->parentWidget()), nullptr);
+    EXPECT_EQ(f->Karte()->parentWidget(), f->Gitter()->parentWidget());
+    EXPECT_GT(f->Karte()->width(), 400);
+    EXPECT_GT(f->Karte()->height(), 300);
 
     // Maßstab: die Ansicht zeigt alles, ein Pixel ist wenige Meter.
     EXPECT_GT(f->Karte()->MeterJePixel(), 0.1);
