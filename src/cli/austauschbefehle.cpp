@@ -19,56 +19,10 @@
 
 namespace {
 
-QString zeilen(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-// Positionsargumente und erlaubte Schalter; Schalter mit Wert stehen in mitWert.
-struct TArgumente
-{
-    QStringList Positionen;
-    QStringList Schalter;
-    std::map<QString, QString> Werte;
-};
-
-std::optional<TArgumente> argumenteLesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
-                                         Cli::Ausgabe &aus, int &rc)
-{
-    TArgumente a;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &s = args[i];
-        if (schalter.contains(s)) {
-            a.Schalter.append(s);
-        } else if (mitWert.contains(s)) {
-            if (i + 1 >= args.size()) {
-                rc = Cli::falscherAufruf(aus, s + QStringLiteral(" erwartet einen Wert."));
-                return std::nullopt;
-            }
-            a.Werte[s] = args[++i];
-        } else if (s.startsWith(QStringLiteral("--"))) {
-            rc = Cli::falscherAufruf(aus, QStringLiteral("Unbekannte Option: ") + s);
-            return std::nullopt;
-        } else {
-            a.Positionen.append(s);
-        }
-    }
-    return a;
-}
-
-bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Cli::Ausgabe &aus, int &rc)
-{
-    if (!Cli::betriebsnummerLesen(pos[0], betNr)) {
-        rc = Cli::falscherAufruf(aus, QStringLiteral("Die Betriebsnummer muss aus 1 bis 12 Ziffern bestehen: ") + pos[0]);
-        return false;
-    }
-    if (!Cli::wjVonLesen(pos[1], wjVon)) {
-        rc = Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + pos[1]);
-        return false;
-    }
-    return true;
-}
+using Cli::argumenteLesen;
+using Cli::schluesselLesen;
+using Cli::TArgumente;
+using Cli::zeilen;
 
 // Ein Befehl auf einem Betriebsjahr: NUMMER WJVON und weitere Positionsargumente lesen, das Betriebsjahr
 // laden (mit neuRechnen wie im Programm neu gerechnet) und f damit ausführen. Falsche Aufrufe und Fehler der

@@ -32,6 +32,49 @@ int falscherAufruf(Ausgabe &aus, const QString &grund)
     return 2;
 }
 
+QString zeilen(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+std::optional<TArgumente> argumenteLesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
+                                         Ausgabe &aus, int &rc)
+{
+    TArgumente a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &s = args[i];
+        if (schalter.contains(s)) {
+            a.Schalter.append(s);
+        } else if (mitWert.contains(s)) {
+            if (i + 1 >= args.size()) {
+                rc = falscherAufruf(aus, s + QStringLiteral(" erwartet einen Wert."));
+                return std::nullopt;
+            }
+            a.Werte[s] = args[++i];
+        } else if (s.startsWith(QStringLiteral("--"))) {
+            rc = falscherAufruf(aus, QStringLiteral("Unbekannte Option: ") + s);
+            return std::nullopt;
+        } else {
+            a.Positionen.append(s);
+        }
+    }
+    return a;
+}
+
+bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Ausgabe &aus, int &rc)
+{
+    if (!betriebsnummerLesen(pos[0], betNr)) {
+        rc = falscherAufruf(aus, QStringLiteral("Die Betriebsnummer muss aus 1 bis 12 Ziffern bestehen: ") + pos[0]);
+        return false;
+    }
+    if (!wjVonLesen(pos[1], wjVon)) {
+        rc = falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + pos[1]);
+        return false;
+    }
+    return true;
+}
+
 QString sichtbar(const QString &text)
 {
     QString r;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // Die Befehle von kamvero-cli. Jeder Befehl liefert den Rückgabewert des Programms:
 // 0 Erfolg, 1 fachlicher Fehler, 2 falscher Aufruf.
@@ -38,6 +39,20 @@ bool betriebsnummerLesen(const QString &text, qint64 &betNr);
 // Beginn des Düngejahrs als gültiges Datum jjjjmmtt.
 bool wjVonLesen(const QString &text, int &wjVon);
 int falscherAufruf(Ausgabe &aus, const QString &grund = QString());
+// Positionsargumente und erlaubte Schalter eines Aufrufs; Schalter mit Wert stehen in mitWert.
+struct TArgumente
+{
+    QStringList Positionen;
+    QStringList Schalter;
+    std::map<QString, QString> Werte;
+};
+// Liest die Argumente; bei einem unbekannten Schalter oder fehlendem Wert: nichts, rc ist dann gesetzt.
+std::optional<TArgumente> argumenteLesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
+                                         Ausgabe &aus, int &rc);
+// NUMMER und WJVON aus den ersten beiden Positionen; bei falschen Werten false und rc gesetzt.
+bool schluesselLesen(const QStringList &pos, qint64 &betNr, int &wjVon, Ausgabe &aus, int &rc);
+// Meldungen des Kerns (Zeilenenden \r\n) mit einfachen Zeilenenden für die Konsole.
+QString zeilen(QString text);
 // Text für eine Ausgabezeile: Steuer- und unsichtbare Formatzeichen werden als \t, \n, \r, \xHH
 // oder \uHHHH geschrieben, der umgekehrte Schrägstrich als \\; alles andere bleibt.
 QString sichtbar(const QString &text);

@@ -17,12 +17,7 @@ namespace {
 
 using Cli::betriebsnummerLesen;
 using Cli::wjVonLesen;
-
-QString zeilen(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
+using Cli::zeilen;
 
 int folgejahr(const QStringList &args, Cli::Ausgabe &aus)
 {

@@ -16,11 +16,7 @@
 
 namespace {
 
-QString zeilen(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
+using Cli::zeilen;
 
 // NUMMER WJVON DATEI und Optionen; mitWert nennt die Optionen mit Wert.
 struct TKartenArgumente
@@ -35,37 +31,19 @@ struct TKartenArgumente
 std::optional<TKartenArgumente> lesen(const QStringList &args, const QStringList &schalter, const QStringList &mitWert,
                                       const QString &aufruf, Cli::Ausgabe &aus, int &rc)
 {
-    TKartenArgumente a;
-    QStringList pos;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &s = args[i];
-        if (schalter.contains(s))
-            a.Schalter.append(s);
-        else if (mitWert.contains(s)) {
-            if (i + 1 >= args.size()) {
-                rc = Cli::falscherAufruf(aus, s + QStringLiteral(" erwartet einen Wert."));
-                return std::nullopt;
-            }
-            a.Werte[s] = args[++i];
-        } else if (s.startsWith(QStringLiteral("--"))) {
-            rc = Cli::falscherAufruf(aus, QStringLiteral("Unbekannte Option: ") + s);
-            return std::nullopt;
-        } else
-            pos.append(s);
-    }
-    if (pos.size() != 3) {
+    const std::optional<Cli::TArgumente> gelesen = Cli::argumenteLesen(args, schalter, mitWert, aus, rc);
+    if (!gelesen)
+        return std::nullopt;
+    if (gelesen->Positionen.size() != 3) {
         rc = Cli::falscherAufruf(aus, aufruf);
         return std::nullopt;
     }
-    if (!Cli::betriebsnummerLesen(pos[0], a.BetNr)) {
-        rc = Cli::falscherAufruf(aus, QStringLiteral("Die Betriebsnummer muss aus 1 bis 12 Ziffern bestehen: ") + pos[0]);
+    TKartenArgumente a;
+    if (!Cli::schluesselLesen(gelesen->Positionen, a.BetNr, a.WJVon, aus, rc))
         return std::nullopt;
-    }
-    if (!Cli::wjVonLesen(pos[1], a.WJVon)) {
-        rc = Cli::falscherAufruf(aus, QStringLiteral("WJVON muss ein Datum in der Form JJJJMMTT sein: ") + pos[1]);
-        return std::nullopt;
-    }
-    a.Datei = pos[2];
+    a.Datei = gelesen->Positionen[2];
+    a.Schalter = gelesen->Schalter;
+    a.Werte = gelesen->Werte;
     return a;
 }
 
