@@ -63,12 +63,7 @@ struct TUmgebung
 
     TUmgebung()
     {
-        TSystempfade::SetProgDirFuerTests(QCoreApplication::applicationDirPath());
-        TVerbindungsAngaben a;
-        a.Lokal = true;
-        a.Datenbank = ordner.filePath(QStringLiteral("bench.fdb"));
-        a.Passwort = QStringLiteral("wolmet");
-        dm = std::make_unique<TDM>(a);
+        dm = Messbetrieb::Datenbank(ordner);
     }
 
     // Eine Datei mit neuer Betriebsnummer (der Betriebsimport legt jedes Mal ein neues Betriebsjahr an).

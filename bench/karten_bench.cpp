@@ -15,6 +15,7 @@
 #include "storage/datenmodul.h"
 #include "storage/transaktion.h"
 #include "ui/widgets/kartenansicht.h"
+#include "messbetrieb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,12 +91,7 @@ struct TUmgebung
 
     TUmgebung()
     {
-        TSystempfade::SetProgDirFuerTests(QCoreApplication::applicationDirPath());
-        TVerbindungsAngaben a;
-        a.Lokal = true;
-        a.Datenbank = ordner.filePath(QStringLiteral("bench.fdb"));
-        a.Passwort = QStringLiteral("wolmet");
-        dm = std::make_unique<TDM>(a);
+        dm = Messbetrieb::Datenbank(ordner);
         schlagDatei = ordner.filePath(QStringLiteral("schlaege.shp"));
         gebietDatei = ordner.filePath(QStringLiteral("gebiet.gpkg"));
         schreiben(schlagDatei, "ESRI Shapefile", true);

@@ -3,14 +3,30 @@
 // angehängt statt über NeuerSchlag und die Get...FuerSchlag der Listen: gemessen wird, was danach kommt.
 #pragma once
 
+#include "config/pfade.h"
 #include "exchange/schlagexport.h"
 #include "farm/betrieb.h"
+#include "storage/datenmodul.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 namespace Messbetrieb {
+
+// Eine neue eingebettete Datenbank im Ordner der Messung, mit den Konfigurationsdateien neben dem Programm.
+inline std::unique_ptr<TDM> Datenbank(const QTemporaryDir &ordner)
+{
+    TSystempfade::SetProgDirFuerTests(QCoreApplication::applicationDirPath());
+    TVerbindungsAngaben a;
+    a.Lokal = true;
+    a.Datenbank = ordner.filePath(QStringLiteral("bench.fdb"));
+    a.Passwort = QStringLiteral("wolmet");
+    return std::make_unique<TDM>(a);
+}
 
 inline TWirtschaftsDung *Guelle(TBetrieb &b, const QString &name = QStringLiteral("Rindergülle"))
 {
